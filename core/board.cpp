@@ -1,0 +1,35 @@
+// The board's geometry, the quarter turn and the mismatch count.
+#include "core/board.h"
+
+namespace core {
+
+GridOrigin gridOriginFor(std::int32_t n) {
+    const std::int32_t h = (CELL_SIZE * n) / 2;
+    return GridOrigin{120 - h, 133 - h};
+}
+
+Game& theGame() {
+    static Game game;
+    return game;
+}
+
+void rotateTile(Board& board, std::int32_t column, std::int32_t row) {
+    Tile& t = board.at(column, row);
+    const Tile old = t;
+    t.top = old.left;
+    t.bottom = old.right;
+    t.left = old.bottom;
+    t.right = old.top;
+}
+
+void rotateTile(std::int32_t column, std::int32_t row) { rotateTile(theGame().board, column, row); }
+
+std::int32_t countMismatches(const Board& board) {
+    std::int32_t count = 0;
+    forEachEdgePair(board, [&](const EdgePair& p) { count += p.matches ? 0 : 1; });
+    return count;
+}
+
+bool isSolved(const Board& board) { return countMismatches(board) == 0; }
+
+}  // namespace core

@@ -1,0 +1,94 @@
+// The puzzle's data: tiles with four coloured edges, the board, the game state and the grid
+// geometry, with the quarter turn and the edge-match rule. Knows nothing of windows or drawing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace core {
+
+// One of the four sphere colours, 0 to 3. Two edges match when their values are equal.
+using EdgeColor = std::int32_t;
+
+// A tile's edges, always in this order: top, bottom, left, right.
+struct Tile {
+    EdgeColor top = 0;
+    EdgeColor bottom = 0;
+    EdgeColor left = 0;
+    EdgeColor right = 0;
+    friend bool operator==(const Tile&, const Tile&) = default;
+};
+
+// The distinct colours chosen for one game.
+using Palette = std::vector<EdgeColor>;
+
+enum class GameState : std::int32_t { Idle = 0, Playing = 1, Solved = 2 };
+
+// Pitch of the grid in pixels, both ways.
+inline constexpr std::int32_t CELL_SIZE = 30;
+
+// Top-left pixel of the grid in client-area coordinates.
+struct GridOrigin {
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    friend bool operator==(const GridOrigin&, const GridOrigin&) = default;
+};
+
+// The grid's origin for side n: the grid is centred on (120, 133).
+GridOrigin gridOriginFor(std::int32_t n);
+
+struct Board {
+    std::int32_t gridSide = 0;
+    Palette palette;
+    std::vector<std::vector<Tile>> rows;  // rows[r][c] is tile (c, r); row 0 is the top row
+    GridOrigin origin;
+
+    Tile& at(std::int32_t column, std::int32_t row) { return rows[row][column]; }
+    const Tile& at(std::int32_t column, std::int32_t row) const { return rows[row][column]; }
+};
+
+// The one game of the run: its board and its state.
+struct Game {
+    Board board;
+    GameState state = GameState::Idle;
+};
+
+// The process-wide game. Every operation below also works on a Board of the caller's own.
+Game& theGame();
+
+// Quarter turn clockwise, in place: the old left becomes the top, the old top the right,
+// the old right the bottom, the old bottom the left. The caller passes a tile inside the grid.
+void rotateTile(Board& board, std::int32_t column, std::int32_t row);
+void rotateTile(std::int32_t column, std::int32_t row);
+
+// One comparison of the edge-match rule: between tile (column, row) and the tile above it
+// (Vertical: its top against that tile's bottom) or the tile to its left (Horizontal: its
+// left against that tile's right).
+struct EdgePair {
+    enum class Kind : std::int32_t { Vertical, Horizontal };
+    Kind kind;
+    std::int32_t column;
+    std::int32_t row;
+    bool matches;
+};
+
+// Visits every comparison of the rule, tile by tile in row-major order, and for each tile
+// first its comparison with the tile above, then with the tile to its left. Outer edges are
+// never compared.
+template <class Visit>
+void forEachEdgePair(const Board& board, Visit&& visit) {
+    const std::int32_t n = board.gridSide;
+    for (std::int32_t r = 0; r < n; ++r) {
+        for (std::int32_t c = 0; c < n; ++c) {
+            const Tile& t = board.at(c, r);
+            if (r >= 1) visit(EdgePair{EdgePair::Kind::Vertical, c, r, t.top == board.at(c, r - 1).bottom});
+            if (c >= 1) visit(EdgePair{EdgePair::Kind::Horizontal, c, r, t.left == board.at(c - 1, r).right});
+        }
+    }
+}
+
+// Number of comparisons that differ; a board is solved when it is zero.
+std::int32_t countMismatches(const Board& board);
+bool isSolved(const Board& board);
+
+}  // namespace core

@@ -1,0 +1,38 @@
+// What a backend supplies to the window system: a clock, raw input, and a place to show the
+// composed screen. One backend is installed per process, by the program's entry file.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/types.h"
+
+namespace platform {
+
+struct InputEvent {
+    enum class Kind { StylusDown, StylusUp, StylusMove, KeyDown, KeyUp, Character, CloseRequest };
+    Kind kind = Kind::StylusDown;
+    std::int32_t x = 0;  // screen point, for the stylus
+    std::int32_t y = 0;
+    std::uint32_t key = 0;          // virtual key, for KeyDown and KeyUp
+    char16_t character = 0;         // for Character (text the host typed)
+};
+
+inline constexpr std::uint64_t kNoDeadline = std::numeric_limits<std::uint64_t>::max();
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Milliseconds since an arbitrary start.
+    virtual std::uint64_t nowMs() = 0;
+    // Waits until an input event arrives (true, in *out) or the clock reaches deadlineMs (false).
+    virtual bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) = 0;
+    // Shows the composed 240 x 320 screen.
+    virtual void present(const Color* screenPixels) = 0;
+};
+
+// Installs the backend used from then on; the caller keeps it alive.
+void installBackend(Backend* backend);
+Backend& currentBackend();
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+// Drawing services: surfaces, bitmaps, pens and brushes, filled rectangles, the transparent
+// copy and the block copy, with a count of live objects.
+//
+// Implements: memory surfaces and bitmaps in the screen's 32-bit format; a window's surface
+// (its client area, clipped to it) and the screen's; solid pens (width 0 or 1 draws one pixel)
+// and solid brushes; make-current returning the replaced object; bitmap resources (8-bit
+// device-independent bitmaps) and icons; PNG output.
+// Lacks: raster operations other than copying the source, pen styles other than solid, text
+// drawing (text.h), regions, palettes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+namespace platform {
+
+struct Surface;
+struct Bitmap;
+struct Pen;
+struct Brush;
+
+// Direct access to pixels, for the window system, tests and tools: row y starts at
+// pixels + y * stride.
+struct PixelView {
+    Color* pixels = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t stride = 0;
+    Color& at(std::int32_t x, std::int32_t y) const { return pixels[y * stride + x]; }
+};
+
+// --- surfaces -----------------------------------------------------------------------------
+// The surface of a window's client area (clipped to it), or of the whole screen for window 0.
+// Implemented by the window system. Every one obtained is released again.
+Surface* getSurface(WindowHandle window);
+void releaseSurface(WindowHandle window, Surface* surface);
+
+// A memory surface compatible with `like` (may be null for the screen). It starts with a 1 x 1
+// bitmap of its own current, which is not counted as a live bitmap.
+Surface* createCompatibleSurface(Surface* like);
+void deleteSurface(Surface* surface);
+
+// Pixels of a surface: the current bitmap of a memory surface, the clipped area of a window's.
+PixelView pixelsOf(Surface* surface);
+
+// For the window system: a surface drawing into pixels it does not own (a window's client
+// area, the screen). Deleted with deleteSurface; counted as a live surface meanwhile.
+Surface* createViewSurface(PixelView target);
+
+// --- objects ------------------------------------------------------------------------------
+Bitmap* createCompatibleBitmap(Surface* like, std::int32_t width, std::int32_t height);
+// A bitmap resource by number; null when missing or malformed.
+Bitmap* loadBitmap(Instance instance, std::int32_t id);
+// The image of an icon group closest to `size` pixels square, fully opaque; null when missing.
+Bitmap* loadIcon(Instance instance, std::int32_t groupId, std::int32_t size);
+PixelView pixelsOf(Bitmap* bitmap);
+
+inline constexpr std::int32_t kPenSolid = 0;
+Pen* createPen(std::int32_t style, std::int32_t width, Color color);
+Brush* createSolidBrush(Color color);
+// The stock white brush: never counted, never deleted.
+Brush* stockWhiteBrush();
+Color brushColor(const Brush* brush);
+
+// Make an object current in a surface; gives back the one of its kind that it replaces.
+Bitmap* selectBitmap(Surface* surface, Bitmap* bitmap);
+Pen* selectPen(Surface* surface, Pen* pen);
+Brush* selectBrush(Surface* surface, Brush* brush);
+
+void deleteObject(Bitmap* bitmap);
+void deleteObject(Pen* pen);
+void deleteObject(Brush* brush);
+
+// --- drawing ------------------------------------------------------------------------------
+// Fills (left, top, right - 1, bottom - 1) with the current brush and outlines it with the
+// current pen; (x, y, x + 30, y + 1) is a line 30 pixels long and one high.
+bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::int32_t right,
+                   std::int32_t bottom);
+// Fills a rectangle with one colour, leaving the current objects alone (for the platform's own
+// drawing of controls, bars and menus).
+void fillSolid(Surface* surface, Rect rect, Color color);
+
+// Copies srcRect of src into dstRect of dst, leaving every destination pixel whose source
+// pixel is `key` unchanged. When the sizes differ the source is scaled, nearest pixel:
+// destination pixel (dx, dy) of the rectangle takes source pixel
+// (srcRect.left + dx * srcW / dstW, srcRect.top + dy * srcH / dstH), integer division.
+bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Color key);
+
+inline constexpr std::uint32_t kCopySource = 0x00CC0020;
+// Copies a width x height block from (sx, sy) of src to (x, y) of dst, pixel for pixel,
+// clipped to both surfaces. Only kCopySource is supported.
+bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+               Surface* src, std::int32_t sx, std::int32_t sy, std::uint32_t operation);
+
+// --- accounting and output ----------------------------------------------------------------
+struct LiveObjects {
+    std::int32_t surfaces = 0;
+    std::int32_t bitmaps = 0;
+    std::int32_t pens = 0;
+    std::int32_t brushes = 0;
+    std::int32_t total() const { return surfaces + bitmaps + pens + brushes; }
+    friend bool operator==(const LiveObjects&, const LiveObjects&) = default;
+};
+LiveObjects liveObjects();
+
+// Writes pixels as an RGB PNG file; false when the file cannot be written.
+bool writePng(const std::string& path, PixelView pixels);
+
+}  // namespace platform

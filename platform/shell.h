@@ -1,0 +1,58 @@
+// Services of the handheld's shell: the menu bar, full-screen dialogs, the soft input panel
+// and the setting-change handler.
+//
+// Implements: a menu bar along the bottom 26 pixels built from a menu-bar layout and a menu
+// resource, whose text buttons open their drop-down menus upward and send the chosen command
+// to the owner; dialogs sized to the screen below the navigation bar, optionally with the "ok"
+// control; an on-screen keyboard that types into the focused control.
+// Lacks: menu-bar button images, the shell's new-item menu, input methods other than the
+// keyboard panel.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// The request that builds a menu bar: eight 32-bit fields.
+struct MenuBarRequest {
+    std::uint32_t size = 0;
+    WindowHandle owner = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t menuBarId = 0;
+    Instance instance = 0;
+    std::uint32_t imageId = 0;
+    std::uint32_t imageCount = 0;
+    WindowHandle menuBar = 0;  // filled in on success
+};
+static_assert(sizeof(MenuBarRequest) == 32);
+
+// Builds the bar at the bottom of the screen; false (and no window) when the request or its
+// resources are not usable.
+bool createMenuBar(MenuBarRequest* request);
+
+// Flags of prepareDialog.
+inline constexpr std::uint32_t kPrepareDoneButton = 0x01;
+inline constexpr std::uint32_t kPrepareFullScreen = 0x04;
+inline constexpr std::uint32_t kPrepareInputPanelDown = 0x08;
+bool prepareDialog(WindowHandle dialog, std::uint32_t flags);
+
+// 1 shows the soft input panel, 0 hides it, at once.
+bool showInputPanel(std::int32_t show);
+bool isInputPanelShown();
+// The panel's place on the screen while shown.
+Rect inputPanelRect();
+
+// The shell's activation record: three 32-bit fields, zero-filled.
+struct ActivationInfo {
+    std::uint32_t size = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t reserved = 0;
+};
+static_assert(sizeof(ActivationInfo) == 12);
+// Answers a setting change; nothing else is needed where no shell keeps settings.
+std::int32_t handleSettingChange(WindowHandle window, std::uint32_t first, std::uint32_t second,
+                                 ActivationInfo* info);
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a make target needs, only those that are missing.
+#   install-deps.sh build|play|test|bench|fuzz|web ...
+set -eu
+declare -A groups=(
+  [build]="cmake g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libstb-dev"
+  [play]="libsdl2-dev"
+  [test]="libsdl2-dev xvfb xdotool imagemagick clang libclang-rt-14-dev"
+  [bench]="libbenchmark-dev"
+  [fuzz]="clang libclang-rt-14-dev"
+  [web]="emscripten nodejs npm chromium"
+)
+wanted=()
+for g in "$@"; do wanted+=(${groups[$g]}); done
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
+sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
