@@ -22,6 +22,7 @@ inline constexpr std::uint32_t Create = 0x0001;
 inline constexpr std::uint32_t Destroy = 0x0002;
 inline constexpr std::uint32_t Move = 0x0003;
 inline constexpr std::uint32_t Size = 0x0005;
+// Activate: first parameter 0 inactive, 1 active; second parameter the other window.
 inline constexpr std::uint32_t Activate = 0x0006;
 inline constexpr std::uint32_t FocusGained = 0x0007;
 inline constexpr std::uint32_t FocusLost = 0x0008;
@@ -33,8 +34,11 @@ inline constexpr std::uint32_t KeyDown = 0x0100;
 inline constexpr std::uint32_t KeyUp = 0x0101;
 inline constexpr std::uint32_t Character = 0x0102;
 inline constexpr std::uint32_t DialogStart = 0x0110;
+// Command: first parameter id in the low word, notification (or 1 for an accelerator) in the
+// high word; second parameter the control that sent it, or 0.
 inline constexpr std::uint32_t Command = 0x0111;
 inline constexpr std::uint32_t Timer = 0x0113;
+// Stylus events carry the packed client point (packPoint) in their second parameter.
 inline constexpr std::uint32_t StylusMove = 0x0200;
 inline constexpr std::uint32_t StylusDown = 0x0201;
 inline constexpr std::uint32_t StylusUp = 0x0202;
