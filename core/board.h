@@ -45,6 +45,7 @@ struct Board {
 
     Tile& at(std::int32_t column, std::int32_t row) { return rows[row][column]; }
     const Tile& at(std::int32_t column, std::int32_t row) const { return rows[row][column]; }
+    friend bool operator==(const Board&, const Board&) = default;
 };
 
 // The one game of the run: its board and its state.
