@@ -40,7 +40,8 @@ void releaseSurface(WindowHandle window, Surface* surface);
 // A memory surface compatible with `like` (may be null for the screen). It starts with a 1 x 1
 // bitmap of its own current, which is not counted as a live bitmap.
 Surface* createCompatibleSurface(Surface* like);
-void deleteSurface(Surface* surface);
+// False for a surface that is not alive. The bitmap, pen and brush current in it stay alive.
+bool deleteSurface(Surface* surface);
 
 // Pixels of a surface: the current bitmap of a memory surface, the clipped area of a window's.
 PixelView pixelsOf(Surface* surface);
@@ -50,28 +51,38 @@ PixelView pixelsOf(Surface* surface);
 Surface* createViewSurface(PixelView target);
 
 // --- objects ------------------------------------------------------------------------------
+// Pixels start black. Null for a width or height outside 1 to kMaxBitmapSide.
+inline constexpr std::int32_t kMaxBitmapSide = 8192;
 Bitmap* createCompatibleBitmap(Surface* like, std::int32_t width, std::int32_t height);
-// A bitmap resource by number; null when missing or malformed.
-Bitmap* loadBitmap(Instance instance, std::int32_t id);
-// The image of an icon group closest to `size` pixels square, fully opaque; null when missing.
-Bitmap* loadIcon(Instance instance, std::int32_t groupId, std::int32_t size);
+// A bitmap resource by number; null when missing or malformed, with the reason in *error.
+Bitmap* loadBitmap(Instance instance, std::int32_t id, std::string* error = nullptr);
+// The image of an icon group closest to `size` pixels square, fully opaque; null when missing
+// or malformed, with the reason in *error.
+Bitmap* loadIcon(Instance instance, std::int32_t groupId, std::int32_t size, std::string* error = nullptr);
 PixelView pixelsOf(Bitmap* bitmap);
 
 inline constexpr std::int32_t kPenSolid = 0;
 Pen* createPen(std::int32_t style, std::int32_t width, Color color);
 Brush* createSolidBrush(Color color);
-// The stock white brush: never counted, never deleted.
+// Stock objects: never counted, never deleted. A new surface starts with the black pen and
+// the white brush current.
 Brush* stockWhiteBrush();
+Pen* stockBlackPen();
 Color brushColor(const Brush* brush);
+Color penColor(const Pen* pen);
 
-// Make an object current in a surface; gives back the one of its kind that it replaces.
+// Make an object current in a surface; gives back the one of its kind that it replaces, or
+// null (changing nothing) when an argument is not alive. A bitmap is current in at most one
+// surface, and only in a memory surface.
 Bitmap* selectBitmap(Surface* surface, Bitmap* bitmap);
 Pen* selectPen(Surface* surface, Pen* pen);
 Brush* selectBrush(Surface* surface, Brush* brush);
 
-void deleteObject(Bitmap* bitmap);
-void deleteObject(Pen* pen);
-void deleteObject(Brush* brush);
+// False, deleting nothing, for an object that is current in a surface or not alive. Deleting a
+// stock object does nothing and succeeds.
+bool deleteObject(Bitmap* bitmap);
+bool deleteObject(Pen* pen);
+bool deleteObject(Brush* brush);
 
 // --- drawing ------------------------------------------------------------------------------
 // Fills (left, top, right - 1, bottom - 1) with the current brush and outlines it with the
@@ -84,8 +95,10 @@ void fillSolid(Surface* surface, Rect rect, Color color);
 
 // Copies srcRect of src into dstRect of dst, leaving every destination pixel whose source
 // pixel is `key` unchanged. When the sizes differ the source is scaled, nearest pixel:
-// destination pixel (dx, dy) of the rectangle takes source pixel
-// (srcRect.left + dx * srcW / dstW, srcRect.top + dy * srcH / dstH), integer division.
+// destination pixel (dx, dy) of the rectangle (counted from its top-left) takes source pixel
+// (srcRect.left + dx * srcW / dstW, srcRect.top + dy * srcH / dstH), integer division. Colours
+// compare on their low 24 bits. Destination pixels outside dst, or whose source pixel lies
+// outside src, are left alone. False for a null surface or an empty or inverted rectangle.
 bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Color key);
 
 inline constexpr std::uint32_t kCopySource = 0x00CC0020;

@@ -55,6 +55,11 @@ std::int32_t loadString(Instance instance, std::int32_t id, char16_t* buffer, st
 // --- readers --------------------------------------------------------------------------------
 // Each returns nothing for malformed input and, when `error` is given, says why.
 
+// Bitmaps of 8, 24 and 32 bits per pixel; rows bottom-up, or top-down for a negative height.
+// Rejects sizes, offsets and colour-table counts that do not fit the bytes, and pixel indices
+// beyond the colour table. An icon image (height twice its own, AND mask after the pixels) is
+// decoded with `iconImage`, which takes the upper half of the height and ignores the mask.
+inline constexpr std::int32_t kMaxImageSide = 8192;
 struct DecodedImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -62,7 +67,8 @@ struct DecodedImage {
     std::vector<std::uint8_t> indices;   // top-down, width * height (8-bit images)
     std::vector<Color> pixels;           // top-down, width * height
 };
-std::optional<DecodedImage> decodeBitmap(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+std::optional<DecodedImage> decodeBitmap(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+                                         bool iconImage = false);
 
 struct AcceleratorEntry {
     std::uint16_t flags = 0;
@@ -114,6 +120,18 @@ struct MenuResource {
     std::vector<SubMenu> subMenus;
 };
 std::optional<MenuResource> readMenu(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+// Icon group layout: u16 0, u16 1, u16 count; per image (14 bytes): u8 width, u8 height (0
+// means 256), u8 colour count, u8 0, u16 planes, u16 bits per pixel, u32 byte size, u16 id
+// of the icon resource holding it.
+struct IconGroupEntry {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bitsPerPixel = 0;
+    std::uint16_t iconId = 0;
+};
+std::optional<std::vector<IconGroupEntry>> readIconGroup(std::span<const std::uint8_t> bytes,
+                                                         std::string* error = nullptr);
 
 // Dialog template layout: u32 style, u32 extended style, i16 x, y, width, height, u16 font
 // size, u16 font-name length, units, u16 caption length, units, u16 control count; per

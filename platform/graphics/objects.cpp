@@ -1,0 +1,183 @@
+// Making, selecting and deleting surfaces, bitmaps, pens and brushes, with the live count.
+#include "platform/graphics/objects.h"
+
+#include <unordered_set>
+
+namespace platform {
+namespace {
+
+struct Registry {
+    std::unordered_set<const void*> surfaces;
+    std::unordered_set<const void*> bitmaps;
+    std::unordered_set<const void*> pens;
+    std::unordered_set<const void*> brushes;
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+Pen& blackPen() {
+    static Pen pen{0, 0, 0, true};
+    return pen;
+}
+
+Brush& whiteBrush() {
+    static Brush brush{rgb(255, 255, 255), 0, true};
+    return brush;
+}
+
+bool alive(const std::unordered_set<const void*>& set, const void* object) {
+    return object != nullptr && set.contains(object);
+}
+
+bool isPen(const Pen* pen) { return pen != nullptr && (pen->stock || alive(registry().pens, pen)); }
+bool isBrush(const Brush* brush) { return brush != nullptr && (brush->stock || alive(registry().brushes, brush)); }
+
+Surface* newSurface() {
+    auto* surface = new Surface;
+    surface->pen = &blackPen();
+    surface->brush = &whiteBrush();
+    registry().surfaces.insert(surface);
+    return surface;
+}
+
+}  // namespace
+
+bool isLiveSurface(const Surface* surface) { return alive(registry().surfaces, surface); }
+
+Bitmap* adoptBitmap(Bitmap* bitmap) {
+    registry().bitmaps.insert(bitmap);
+    return bitmap;
+}
+
+PixelView targetOf(const Surface* surface) {
+    if (surface == nullptr) return {};
+    if (surface->isView) return surface->view;
+    Bitmap* b = surface->bitmap;
+    return {b->pixels.data(), b->width, b->height, b->width};
+}
+
+Surface* createCompatibleSurface(Surface* /*like: every surface has the screen's format*/) {
+    Surface* surface = newSurface();
+    surface->initial.width = 1;
+    surface->initial.height = 1;
+    surface->initial.pixels.assign(1, 0);
+    surface->initial.initialOf = surface;
+    surface->initial.currentIn = surface;
+    surface->bitmap = &surface->initial;
+    return surface;
+}
+
+Surface* createViewSurface(PixelView target) {
+    Surface* surface = newSurface();
+    surface->isView = true;
+    surface->view = target;
+    return surface;
+}
+
+bool deleteSurface(Surface* surface) {
+    if (!isLiveSurface(surface)) return false;
+    if (surface->bitmap != nullptr) surface->bitmap->currentIn = nullptr;
+    --surface->pen->currentCount;
+    --surface->brush->currentCount;
+    registry().surfaces.erase(surface);
+    delete surface;
+    return true;
+}
+
+PixelView pixelsOf(Surface* surface) { return isLiveSurface(surface) ? targetOf(surface) : PixelView{}; }
+
+Bitmap* createCompatibleBitmap(Surface* /*like*/, std::int32_t width, std::int32_t height) {
+    if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide) return nullptr;
+    auto* bitmap = new Bitmap;
+    bitmap->width = width;
+    bitmap->height = height;
+    bitmap->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return adoptBitmap(bitmap);
+}
+
+PixelView pixelsOf(Bitmap* bitmap) {
+    if (!alive(registry().bitmaps, bitmap)) return {};
+    return {bitmap->pixels.data(), bitmap->width, bitmap->height, bitmap->width};
+}
+
+Pen* createPen(std::int32_t style, std::int32_t width, Color color) {
+    if (style != kPenSolid || width < 0) return nullptr;
+    auto* pen = new Pen{color & kRgbMask, width, 0, false};
+    registry().pens.insert(pen);
+    return pen;
+}
+
+Brush* createSolidBrush(Color color) {
+    auto* brush = new Brush{color & kRgbMask, 0, false};
+    registry().brushes.insert(brush);
+    return brush;
+}
+
+Brush* stockWhiteBrush() { return &whiteBrush(); }
+Pen* stockBlackPen() { return &blackPen(); }
+Color brushColor(const Brush* brush) { return isBrush(brush) ? brush->color : 0; }
+Color penColor(const Pen* pen) { return isPen(pen) ? pen->color : 0; }
+
+Bitmap* selectBitmap(Surface* surface, Bitmap* bitmap) {
+    if (!isLiveSurface(surface) || surface->isView || bitmap == nullptr) return nullptr;
+    const bool own = bitmap == &surface->initial;
+    if (!own && !alive(registry().bitmaps, bitmap)) return nullptr;
+    if (bitmap->currentIn != nullptr && bitmap->currentIn != surface) return nullptr;
+    Bitmap* previous = surface->bitmap;
+    previous->currentIn = nullptr;
+    bitmap->currentIn = surface;
+    surface->bitmap = bitmap;
+    return previous;
+}
+
+Pen* selectPen(Surface* surface, Pen* pen) {
+    if (!isLiveSurface(surface) || !isPen(pen)) return nullptr;
+    Pen* previous = surface->pen;
+    --previous->currentCount;
+    ++pen->currentCount;
+    surface->pen = pen;
+    return previous;
+}
+
+Brush* selectBrush(Surface* surface, Brush* brush) {
+    if (!isLiveSurface(surface) || !isBrush(brush)) return nullptr;
+    Brush* previous = surface->brush;
+    --previous->currentCount;
+    ++brush->currentCount;
+    surface->brush = brush;
+    return previous;
+}
+
+bool deleteObject(Bitmap* bitmap) {
+    if (!alive(registry().bitmaps, bitmap) || bitmap->currentIn != nullptr) return false;
+    registry().bitmaps.erase(bitmap);
+    delete bitmap;
+    return true;
+}
+
+bool deleteObject(Pen* pen) {
+    if (pen != nullptr && pen->stock) return true;
+    if (!alive(registry().pens, pen) || pen->currentCount > 0) return false;
+    registry().pens.erase(pen);
+    delete pen;
+    return true;
+}
+
+bool deleteObject(Brush* brush) {
+    if (brush != nullptr && brush->stock) return true;
+    if (!alive(registry().brushes, brush) || brush->currentCount > 0) return false;
+    registry().brushes.erase(brush);
+    delete brush;
+    return true;
+}
+
+LiveObjects liveObjects() {
+    const Registry& r = registry();
+    return {static_cast<std::int32_t>(r.surfaces.size()), static_cast<std::int32_t>(r.bitmaps.size()),
+            static_cast<std::int32_t>(r.pens.size()), static_cast<std::int32_t>(r.brushes.size())};
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The drawing objects behind the handles of graphics.h, shared by the files that draw with them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace platform {
+
+// Pixels keep the high byte clear; colours compare on the low 24 bits.
+inline constexpr Color kRgbMask = 0x00FFFFFFu;
+
+struct Bitmap {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<Color> pixels;
+    Surface* currentIn = nullptr;
+    Surface* initialOf = nullptr;  // set for a memory surface's own 1 x 1 bitmap
+};
+
+struct Pen {
+    Color color = 0;
+    std::int32_t width = 0;
+    std::int32_t currentCount = 0;  // surfaces where it is current
+    bool stock = false;
+};
+
+struct Brush {
+    Color color = 0;
+    std::int32_t currentCount = 0;
+    bool stock = false;
+};
+
+struct Surface {
+    bool isView = false;
+    PixelView view;      // view surfaces: the pixels drawn into
+    Bitmap initial;      // memory surfaces: current until another bitmap replaces it
+    Bitmap* bitmap = nullptr;
+    Pen* pen = nullptr;
+    Brush* brush = nullptr;
+};
+
+// True for a surface made here and not yet deleted.
+bool isLiveSurface(const Surface* surface);
+// Registers a bitmap made from decoded pixels (images, icons) as a live bitmap.
+Bitmap* adoptBitmap(Bitmap* bitmap);
+
+// The pixels a surface draws into, empty for null.
+PixelView targetOf(const Surface* surface);
+
+// Fills rect, already clipped to view, with one colour.
+void fillClipped(const PixelView& view, Rect rect, Color color);
+// rect clipped to (0, 0, width, height) of the view; may come out empty.
+Rect clipToView(const PixelView& view, Rect rect);
+
+}  // namespace platform
