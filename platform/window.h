@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "platform/graphics.h"
 #include "platform/resources.h"
 #include "platform/types.h"
 
