@@ -1,0 +1,177 @@
+// Single-line entry fields: a bordered box with a caret, typing, Backspace, Delete and the
+// caret keys, the digits-only style, and focus notifications to the parent.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/controls/control_kit.h"
+#include "platform/controls/dialog_internal.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
+
+namespace platform::controls {
+namespace {
+
+constexpr std::int32_t kPadding = 2;  // between the border and the text
+
+struct EntryState {
+    std::int32_t caret = 0;         // position between characters, 0 to the text's length
+    std::int32_t firstVisible = 0;  // the first character shown when the text does not fit
+};
+
+EntryState* stateOf(WindowHandle window) { return recordOf<EntryState>(window, kEntryClass); }
+
+bool hasBorder(WindowHandle window) { return (styleOf(window) & style::Border) != 0; }
+
+Rect textBox(WindowHandle window) {
+    Rect client;
+    getClientRect(window, &client);
+    return inset(client, (hasBorder(window) ? 1 : 0) + kPadding);
+}
+
+std::int32_t widthOf(const std::u16string& text, std::int32_t from, std::int32_t to) {
+    return to > from ? textWidth(text.c_str() + from, to - from) : 0;
+}
+
+// Scrolls by whole characters so the caret stays inside the box.
+void keepCaretVisible(EntryState& state, const std::u16string& text, std::int32_t boxWidth) {
+    state.caret = std::clamp(state.caret, 0, static_cast<std::int32_t>(text.size()));
+    state.firstVisible = std::min(state.firstVisible, state.caret);
+    while (state.firstVisible < state.caret && widthOf(text, state.firstVisible, state.caret) > boxWidth - 1) {
+        ++state.firstVisible;
+    }
+}
+
+void paint(WindowHandle window) {
+    EntryState* state = stateOf(window);
+    paintWindow(window, [&](Surface* surface, Rect client) {
+        fillSolid(surface, client, kWhite);
+        if (hasBorder(window)) drawFrame(surface, client, 1, kBlack);
+        if (state == nullptr) return;
+        const std::u16string text = windowText(window);
+        const Rect box = textBox(window);
+        keepCaretVisible(*state, text, box.width());
+        const Color ink = isWindowEnabled(window) ? kBlack : kDisabledText;
+        drawText(surface, box, text.c_str() + state->firstVisible, ink, kTextNoPrefix | kTextVerticalCenter);
+        if (focusedWindow() == window) {
+            const std::int32_t lineHeight = std::min(fontMetrics().height, box.height());
+            const std::int32_t x = box.left + widthOf(text, state->firstVisible, state->caret);
+            const std::int32_t top = box.top + (box.height() - lineHeight) / 2;
+            fillSolid(surface, {x, top, x + 1, top + lineHeight}, kBlack);
+        }
+    });
+}
+
+// The caret position nearest to a client x coordinate.
+std::int32_t caretAt(WindowHandle window, const EntryState& state, std::int32_t x) {
+    const std::u16string text = windowText(window);
+    const std::int32_t offset = x - textBox(window).left;
+    std::int32_t best = state.firstVisible;
+    std::int32_t bestDistance = -1;
+    for (std::int32_t i = state.firstVisible; i <= static_cast<std::int32_t>(text.size()); ++i) {
+        const std::int32_t distance = std::abs(widthOf(text, state.firstVisible, i) - offset);
+        if (bestDistance >= 0 && distance > bestDistance) break;  // widths only grow
+        best = i;
+        bestDistance = distance;
+    }
+    return best;
+}
+
+void replaceText(WindowHandle window, EntryState& state, const std::u16string& text, std::int32_t caret) {
+    setWindowText(window, text.c_str());
+    state.caret = caret;
+    redraw(window);
+    notifyParent(window, notify::Changed);
+}
+
+// Editing and caret keys; false for keys the field leaves alone.
+bool handleKey(WindowHandle window, EntryState& state, std::uint32_t virtualKey) {
+    std::u16string text = windowText(window);
+    const auto length = static_cast<std::int32_t>(text.size());
+    state.caret = std::clamp(state.caret, 0, length);
+    switch (virtualKey) {
+    case key::Left: state.caret = std::max(0, state.caret - 1); break;
+    case key::Right: state.caret = std::min(length, state.caret + 1); break;
+    case key::Home: state.caret = 0; break;
+    case key::End: state.caret = length; break;
+    case key::Back:
+        if (state.caret > 0) {
+            text.erase(static_cast<std::size_t>(state.caret - 1), 1);
+            replaceText(window, state, text, state.caret - 1);
+        }
+        return true;
+    case key::Delete:
+        if (state.caret < length) {
+            text.erase(static_cast<std::size_t>(state.caret), 1);
+            replaceText(window, state, text, state.caret);
+        }
+        return true;
+    default: return false;
+    }
+    redraw(window);
+    return true;
+}
+
+void typeCharacter(WindowHandle window, EntryState& state, char16_t character) {
+    if (character < u' ' || character == 0x7F) return;  // control characters come as keys
+    const bool digitsOnly = (styleOf(window) & control::EditDigitsOnly) != 0;
+    if (digitsOnly && (character < u'0' || character > u'9')) return;
+    std::u16string text = windowText(window);
+    state.caret = std::clamp(state.caret, 0, static_cast<std::int32_t>(text.size()));
+    text.insert(static_cast<std::size_t>(state.caret), 1, character);
+    replaceText(window, state, text, state.caret + 1);
+}
+
+}  // namespace
+
+void entryTextReplaced(WindowHandle entry) {
+    if (EntryState* state = stateOf(entry)) {
+        state->caret = getWindowTextLength(entry);
+        state->firstVisible = 0;
+    }
+}
+
+std::int32_t entryFieldProc(WindowHandle window, std::uint32_t event, std::uint32_t first, std::uint32_t second) {
+    EntryState* state = stateOf(window);
+    switch (event) {
+    case event::Create:
+        setWindowData(window, reinterpret_cast<std::intptr_t>(new EntryState{getWindowTextLength(window), 0}));
+        return 0;
+    case event::Destroy:
+        delete state;
+        setWindowData(window, 0);
+        return 0;
+    case event::Paint:
+        paint(window);
+        return 0;
+    case event::StylusDown:
+        if (state == nullptr || !isWindowEnabled(window)) return 0;
+        state->caret = caretAt(window, *state, unpackPoint(second).x);
+        if (focusedWindow() == window) {
+            redraw(window);
+        } else {
+            setFocus(window);
+        }
+        return 0;
+    case event::KeyDown:
+        if (state != nullptr && handleKey(window, *state, first)) return 0;
+        if (forwardDialogKey(window, first)) return 0;
+        return defaultEventProc(window, event, first, second);
+    case event::Character:
+        if (state != nullptr) typeCharacter(window, *state, static_cast<char16_t>(first));
+        return 0;
+    case event::FocusGained:
+        noteControlFocus(window);
+        redraw(window);
+        notifyParent(window, notify::FocusGained);
+        return 0;
+    case event::FocusLost:
+        redraw(window);
+        notifyParent(window, notify::FocusLost);
+        return 0;
+    default:
+        return defaultEventProc(window, event, first, second);
+    }
+}
+
+}  // namespace platform::controls
