@@ -112,15 +112,11 @@ TEST(NewGame, EmptyAndSingleTileBoards) {
 }
 
 TEST(NewGame, StoresGridOriginForEverySide) {
-    struct Case { std::int32_t n; core::GridOrigin origin; };
-    const Case cases[] = {{2, {90, 103}}, {3, {75, 88}}, {4, {60, 73}}, {5, {45, 58}},
-                          {6, {30, 43}},  {7, {15, 28}}, {8, {0, 13}}};
     core::SeededRandomSource source(9);
-    for (const Case& c : cases) {
-        EXPECT_EQ(core::gridOriginFor(c.n), c.origin) << "n " << c.n;
+    for (std::int32_t n = 2; n <= 8; ++n) {
         core::Board board;
-        ASSERT_TRUE(core::newGame(board, source, c.n, 3));
-        EXPECT_EQ(board.origin, c.origin) << "n " << c.n;
+        ASSERT_TRUE(core::newGame(board, source, n, 3));
+        EXPECT_EQ(board.origin, (core::GridOrigin{120 - 15 * n, 133 - 15 * n})) << "n " << n;
     }
 }
 

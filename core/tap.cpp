@@ -1,0 +1,46 @@
+// Hit testing on the grid and the tap's effect in each game state.
+#include "core/tap.h"
+
+namespace core {
+
+namespace {
+
+// Index of the cell strictly containing p along one axis, or none when p lies outside the grid
+// or on one of its lines. Worked in 64 bits so no board can overflow it.
+std::optional<std::int32_t> cellAlong(std::int32_t p, std::int32_t origin, std::int64_t width) {
+    const std::int64_t offset = std::int64_t{p} - origin;
+    if (offset <= 0 || width - offset <= 0) return std::nullopt;
+    if (offset % CELL_SIZE == 0) return std::nullopt;  // an inner grid line
+    return static_cast<std::int32_t>(offset / CELL_SIZE);
+}
+
+}  // namespace
+
+std::optional<GridCell> hitTestTap(const Board& board, std::int32_t x, std::int32_t y) {
+    const std::int64_t width = std::int64_t{CELL_SIZE} * board.gridSide;
+    const auto column = cellAlong(x, board.origin.x0, width);
+    if (!column) return std::nullopt;
+    const auto row = cellAlong(y, board.origin.y0, width);
+    if (!row) return std::nullopt;
+    return GridCell{*column, *row};
+}
+
+void handleTap(Game& game, std::uint32_t packedPoint) {
+    switch (game.state) {
+        case GameState::Playing: {
+            const auto x = static_cast<std::uint16_t>(packedPoint & 0xFFFFu);
+            const auto y = static_cast<std::uint16_t>(packedPoint >> 16);
+            if (const auto cell = hitTestTap(game.board, x, y)) rotateTile(game.board, cell->column, cell->row);
+            break;
+        }
+        case GameState::Solved:
+            game.state = GameState::Idle;
+            break;
+        case GameState::Idle:
+            break;
+    }
+}
+
+void handleTap(std::uint32_t packedPoint) { handleTap(theGame(), packedPoint); }
+
+}  // namespace core

@@ -1,0 +1,26 @@
+// What a stylus tap does: find the tile under the point and turn it, or leave a solved game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/board.h"
+
+namespace core {
+
+struct GridCell {
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+
+// The tile strictly inside whose square (x, y) lies, from the board's grid side and
+// GridOrigin. A point on any grid line, outer or inner, lies in no tile and is a miss.
+std::optional<GridCell> hitTestTap(const Board& board, std::int32_t x, std::int32_t y);
+
+// A stylus-down with its packed point: x in the low 16 bits, y in the high 16 bits, each read
+// as unsigned. Playing: turns the tile hit, if any. Solved: back to Idle. Idle: nothing.
+void handleTap(Game& game, std::uint32_t packedPoint);
+void handleTap(std::uint32_t packedPoint);
+
+}  // namespace core
