@@ -13,7 +13,14 @@ Color* rowOf(const PixelView& view, std::int32_t y) {
 }
 
 // Copies every source pixel that is not the key. Written in fixed blocks of eight so the
-// compiler turns each block into vector compares and blends at any optimisation level.
+// compiler turns each block into vector compares and blends at any optimisation level; on
+// x86-64 Linux a wider-vector version is chosen at load time where the processor has it.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#define KELVARO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KELVARO_WIDE_VECTORS
+#endif
+KELVARO_WIDE_VECTORS
 void keyedRow(Color* __restrict dst, const Color* __restrict src, std::int32_t count, Color key) {
     constexpr std::int32_t kBlock = 8;
     std::int32_t i = 0;
@@ -50,6 +57,13 @@ Span visibleSpan(std::int32_t dstStart, std::int32_t dstSize, std::int32_t dstLi
     return s;
 }
 
+// Whether two views' pixel memory overlaps (a copy within one bitmap, or views of one buffer).
+bool sharePixels(const PixelView& a, const PixelView& b) {
+    const auto* aEnd = a.pixels + static_cast<std::ptrdiff_t>(a.height) * a.stride;
+    const auto* bEnd = b.pixels + static_cast<std::ptrdiff_t>(b.height) * b.stride;
+    return a.pixels < bEnd && b.pixels < aEnd;
+}
+
 }  // namespace
 
 bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Color key) {
@@ -64,12 +78,14 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     const std::int32_t count = cols.last - cols.first;
     if (count <= 0 || rows.first >= rows.last) return true;
 
-    // One row of source pixels, already scaled across; rebuilt only when the source row changes.
-    // Copying through it also keeps a copy within one surface correct.
+    // Rows are blended straight from the source unless the source is scaled across or shares
+    // pixels with the destination; then from one row of source pixels, scaled across, rebuilt
+    // only when the source row changes.
+    const bool scaledAcross = sw != dw;
+    const bool direct = !scaledAcross && !sharePixels(to, from);
     thread_local std::vector<Color> scaledRow;
     thread_local std::vector<std::int32_t> columnOf;
-    scaledRow.resize(static_cast<std::size_t>(count));
-    const bool scaledAcross = sw != dw;
+    if (!direct) scaledRow.resize(static_cast<std::size_t>(count));
     if (scaledAcross) {
         columnOf.resize(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i)
@@ -79,8 +95,13 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     std::int32_t builtRow = -1;
     for (std::int32_t dy = rows.first; dy < rows.last; ++dy) {
         const std::int32_t sy = srcRect.top + sourceOffset(dy, sh, dh);
+        const Color* source = rowOf(from, sy);
+        Color* target = rowOf(to, dstRect.top + dy) + dstRect.left + cols.first;
+        if (direct) {
+            keyedRow(target, source + srcRect.left + cols.first, count, keyRgb);
+            continue;
+        }
         if (sy != builtRow) {
-            const Color* source = rowOf(from, sy);
             if (scaledAcross) {
                 for (std::int32_t i = 0; i < count; ++i)
                     scaledRow[static_cast<std::size_t>(i)] = source[columnOf[static_cast<std::size_t>(i)]];
@@ -90,7 +111,7 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
             }
             builtRow = sy;
         }
-        keyedRow(rowOf(to, dstRect.top + dy) + dstRect.left + cols.first, scaledRow.data(), count, keyRgb);
+        keyedRow(target, scaledRow.data(), count, keyRgb);
     }
     return true;
 }
@@ -110,6 +131,10 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
     height = std::min({height, to.height - y, from.height - sy});
     if (width <= 0 || height <= 0) return true;
     const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(Color);
+    if (width == to.stride && width == from.stride) {  // whole rows: one contiguous block
+        std::memmove(rowOf(to, y), rowOf(from, sy), bytes * static_cast<std::size_t>(height));
+        return true;
+    }
     // Within one surface a downward move must copy the bottom row first.
     const bool bottomUp = to.pixels == from.pixels && y > sy;
     for (std::int32_t i = 0; i < height; ++i) {

@@ -1,0 +1,116 @@
+// Speed of the block copy and the transparent copy on a 240 x 320 surface, each printed as a
+// ratio to a plain memory copy of the same number of pixels measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace platform {
+namespace {
+
+constexpr std::int32_t kWidth = 240;
+constexpr std::int32_t kHeight = 320;
+constexpr Color kKey = rgb(255, 0, 255);
+
+// A memory surface with a bitmap of its own, filled with a pattern in which about a third of
+// the pixels are the key colour, in runs, as in the title and banner images.
+struct Image {
+    Image(std::int32_t width, std::int32_t height)
+        : surface(createCompatibleSurface(nullptr)), bitmap(createCompatibleBitmap(surface, width, height)) {
+        selectBitmap(surface, bitmap);
+        const PixelView p = pixelsOf(surface);
+        for (std::int32_t y = 0; y < height; ++y)
+            for (std::int32_t x = 0; x < width; ++x)
+                p.at(x, y) = ((x / 7 + y / 5) % 3 == 0) ? kKey : rgb(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 40);
+    }
+    ~Image() {
+        deleteSurface(surface);
+        deleteObject(bitmap);
+    }
+    Surface* surface;
+    Bitmap* bitmap;
+};
+
+void setPixels(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+void BM_MemoryCopy(benchmark::State& state) {
+    std::vector<Color> from(kWidth * kHeight, 1), to(kWidth * kHeight);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(Color));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    setPixels(state);
+}
+BENCHMARK(BM_MemoryCopy);
+
+void BM_BlockCopy(benchmark::State& state) {
+    Image from(kWidth, kHeight), to(kWidth, kHeight);
+    for (auto _ : state) {
+        blockCopy(to.surface, 0, 0, kWidth, kHeight, from.surface, 0, 0, kCopySource);
+        benchmark::ClobberMemory();
+    }
+    setPixels(state);
+}
+BENCHMARK(BM_BlockCopy);
+
+void BM_TransparentCopy(benchmark::State& state) {
+    Image from(kWidth, kHeight), to(kWidth, kHeight);
+    for (auto _ : state) {
+        transparentCopy(to.surface, {0, 0, kWidth, kHeight}, from.surface, {0, 0, kWidth, kHeight}, kKey);
+        benchmark::ClobberMemory();
+    }
+    setPixels(state);
+}
+BENCHMARK(BM_TransparentCopy);
+
+// Scaled to fill the whole surface, as the win banner is drawn: 200 x 78 stretched to 240 x 320.
+void BM_TransparentCopyScaled(benchmark::State& state) {
+    Image from(200, 78), to(kWidth, kHeight);
+    for (auto _ : state) {
+        transparentCopy(to.surface, {0, 0, kWidth, kHeight}, from.surface, {0, 0, 200, 78}, kKey);
+        benchmark::ClobberMemory();
+    }
+    setPixels(state);
+}
+BENCHMARK(BM_TransparentCopyScaled);
+
+// Prints each copy's time as a multiple of the memory copy's, after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto base = seconds_.find("BM_MemoryCopy");
+        if (base == seconds_.end() || base->second <= 0) return;
+        std::printf("\nTime relative to a memory copy of %d pixels (targets: block copy 1.5, transparent copies 3.0):\n",
+                    kWidth * kHeight);
+        for (const auto& [name, time] : seconds_) std::printf("  %-28s %5.2fx\n", name.c_str(), time / base->second);
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+}  // namespace platform
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    platform::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
