@@ -13,7 +13,7 @@ play: deps-build
 	cmake --build --preset default --target kelvaro -j $(JOBS)
 	./build/default/shell/kelvaro
 
-test:
+test: web-site web-test-deps
 	@tools/install-deps.sh build test
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
@@ -37,3 +37,26 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	tests/fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
+# --- The browser page -------------------------------------------------------------------------
+# web-site builds build/web/site (index.html, kelvaro.js, kelvaro.wasm) for any static server;
+# serve-web serves it on 127.0.0.1; web-test runs the browser tests against it.
+.PHONY: web-site serve-web web-test-deps web-test
+WEB_PORT ?= 8080
+
+web-site:
+	@tools/install-deps.sh build web
+	cmake --preset web
+	cmake --build --preset web --target kelvaro_web_site -j $(JOBS)
+
+serve-web: web-site
+	@echo "Kelvaro: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web/site
+
+web-test-deps:
+	@tools/install-deps.sh web
+	@[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+
+web-test: web-site web-test-deps
+	cmake --preset default
+	ctest --preset default -R '^web_'

@@ -8,8 +8,10 @@ declare -A groups=(
   [test]="libsdl2-dev xvfb xdotool imagemagick clang libclang-rt-14-dev"
   [bench]="libbenchmark-dev"
   [fuzz]="clang libclang-rt-14-dev"
-  [web]="emscripten nodejs npm chromium"
+  [web]="emscripten nodejs chromium"
 )
+# Node.js from outside Debian brings its own npm, which Debian's npm package would conflict with.
+command -v npm >/dev/null 2>&1 || groups[web]+=" npm"
 wanted=()
 for g in "$@"; do wanted+=(${groups[$g]}); done
 missing=()

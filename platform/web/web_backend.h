@@ -1,0 +1,29 @@
+// The browser page's backend: the screen on a canvas, pointer, touch and keyboard as input, and
+// waiting that hands control back to the browser (Asyncify) so blocking loops run unchanged.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform::web {
+
+class WebBackend final : public Backend {
+public:
+    // Attaches to the page's canvas and starts listening for input.
+    WebBackend();
+    // Stops the input and tells the page that the program has ended.
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    std::uint64_t nowMs() override;
+    bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) override;
+    void present(const Color* screenPixels) override;
+
+private:
+    std::vector<std::uint32_t> canvasPixels_;  // the screen as opaque RGBA bytes for the canvas
+};
+
+}  // namespace platform::web

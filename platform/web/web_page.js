@@ -1,0 +1,159 @@
+// The page side of the web backend: draws the screen on the canvas, scales it crisply to fit,
+// turns pointer, touch and keyboard input into the program's input, and wakes the waiting program.
+mergeInto(LibraryManager.library, {
+  $KelvaroPage: {
+    // Input kinds, numbered as the backend's table.
+    STYLUS_DOWN: 0, STYLUS_UP: 1, STYLUS_MOVE: 2, KEY_DOWN: 3, KEY_UP: 4, CHARACTER: 5,
+    // Virtual keys of the named keys, by the key's value; letters and digits are their
+    // upper-case ASCII codes.
+    NAMED_KEYS: {
+      'Backspace': 0x08, 'Tab': 0x09, 'Enter': 0x0D, 'Shift': 0x10, 'Control': 0x11,
+      'Escape': 0x1B, ' ': 0x20, 'End': 0x23, 'Home': 0x24, 'ArrowLeft': 0x25,
+      'ArrowUp': 0x26, 'ArrowRight': 0x27, 'ArrowDown': 0x28, 'Delete': 0x2E,
+    },
+    canvas: null,
+    context: null,
+    width: 0,
+    height: 0,
+    queue: [],
+    wake: null,
+    stylusPointer: null,
+
+    push: function(kind, x, y, key, character) {
+      KelvaroPage.queue.push([kind, x, y, key, character]);
+      if (KelvaroPage.wake) KelvaroPage.wake();
+    },
+
+    // The screen point under a page position, clamped to the screen.
+    screenPoint: function(event) {
+      var rect = KelvaroPage.canvas.getBoundingClientRect();
+      var clamp = function(v, limit) { return Math.min(limit - 1, Math.max(0, Math.floor(v))); };
+      return [clamp((event.clientX - rect.left) * KelvaroPage.width / rect.width, KelvaroPage.width),
+              clamp((event.clientY - rect.top) * KelvaroPage.height / rect.height, KelvaroPage.height)];
+    },
+
+    // Largest whole number of device pixels per screen pixel that fits the window.
+    fit: function() {
+      var ratio = window.devicePixelRatio || 1;
+      var scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / KelvaroPage.width,
+                                                  window.innerHeight * ratio / KelvaroPage.height)));
+      KelvaroPage.canvas.style.width = (KelvaroPage.width * scale / ratio) + 'px';
+      KelvaroPage.canvas.style.height = (KelvaroPage.height * scale / ratio) + 'px';
+    },
+
+    virtualKey: function(event) {
+      if (/^[a-zA-Z0-9]$/.test(event.key)) return event.key.toUpperCase().charCodeAt(0);
+      var named = KelvaroPage.NAMED_KEYS[event.key];
+      if (named) return named;
+      // A letter or digit key of another alphabet or of a shifted row: its place on the keyboard.
+      var code = event.code || '';
+      if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
+      if (/^Digit[0-9]$/.test(code)) return code.charCodeAt(5);
+      return 0;
+    },
+
+    // The character a key press types: printable text without Ctrl, Alt or Meta held.
+    typedCharacter: function(event) {
+      if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return 0;
+      if (event.key.length !== 1) return 0;
+      return event.key.charCodeAt(0);
+    },
+
+    attachInput: function() {
+      var page = KelvaroPage, canvas = page.canvas;
+      page.listen(canvas, 'pointerdown', function(event) {
+        if (!event.isPrimary || event.button !== 0 || page.stylusPointer !== null) return;
+        event.preventDefault();
+        canvas.focus();
+        canvas.setPointerCapture(event.pointerId);
+        page.stylusPointer = event.pointerId;
+        var p = page.screenPoint(event);
+        page.push(page.STYLUS_DOWN, p[0], p[1], 0, 0);
+      });
+      page.listen(canvas, 'pointermove', function(event) {
+        if (event.pointerId !== page.stylusPointer) return;
+        var p = page.screenPoint(event);
+        page.push(page.STYLUS_MOVE, p[0], p[1], 0, 0);
+      });
+      var lift = function(event) {
+        if (event.pointerId !== page.stylusPointer) return;
+        page.stylusPointer = null;
+        var p = page.screenPoint(event);
+        page.push(page.STYLUS_UP, p[0], p[1], 0, 0);
+      };
+      page.listen(canvas, 'pointerup', lift);
+      page.listen(canvas, 'pointercancel', lift);
+      page.listen(canvas, 'contextmenu', function(event) { event.preventDefault(); });
+      page.listen(document, 'keydown', function(event) {
+        var key = page.virtualKey(event), character = page.typedCharacter(event);
+        if (key === 0 && character === 0) return;
+        event.preventDefault();
+        if (key !== 0) page.push(page.KEY_DOWN, 0, 0, key, 0);
+        if (character !== 0) page.push(page.CHARACTER, 0, 0, 0, character);
+      });
+      page.listen(document, 'keyup', function(event) {
+        var key = page.virtualKey(event);
+        if (key === 0) return;
+        event.preventDefault();
+        page.push(page.KEY_UP, 0, 0, key, 0);
+      });
+      page.listen(window, 'resize', page.fit);
+    },
+
+    // Every listener, so that a program that has ended takes no more input.
+    listeners: [],
+    listen: function(target, type, handler) {
+      target.addEventListener(type, handler);
+      KelvaroPage.listeners.push([target, type, handler]);
+    },
+  },
+
+  kelvaroWebAttach__deps: ['$KelvaroPage'],
+  kelvaroWebAttach: function(width, height) {
+    var page = KelvaroPage;
+    page.canvas = document.getElementById('screen');
+    page.width = page.canvas.width = width;
+    page.height = page.canvas.height = height;
+    page.context = page.canvas.getContext('2d', { alpha: false });
+    page.fit();
+    page.attachInput();
+  },
+
+  kelvaroWebDetach__deps: ['$KelvaroPage'],
+  kelvaroWebDetach: function() {
+    KelvaroPage.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
+    KelvaroPage.listeners = [];
+    KelvaroPage.queue = [];
+    document.getElementById('ended').style.display = 'block';
+  },
+
+  kelvaroWebTakeInput__deps: ['$KelvaroPage'],
+  kelvaroWebTakeInput: function(fields) {
+    var input = KelvaroPage.queue.shift();
+    if (input === undefined) return 0;
+    for (var i = 0; i < 5; i++) HEAP32[(fields >> 2) + i] = input[i];
+    return 1;
+  },
+
+  kelvaroWebWait__deps: ['$KelvaroPage'],
+  kelvaroWebWait: function(timeoutMs) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = timeoutMs >= 0 ? setTimeout(done, timeoutMs) : null;
+      function done() {
+        clearTimeout(timer);
+        KelvaroPage.wake = null;
+        wakeUp();
+      }
+      if (KelvaroPage.queue.length > 0) done(); else KelvaroPage.wake = done;
+    });
+  },
+
+  kelvaroWebPresent__deps: ['$KelvaroPage'],
+  kelvaroWebPresent: function(pixels, width, height) {
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    KelvaroPage.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    if (performance.getEntriesByName('kelvaro-first-frame').length === 0) {
+      performance.mark('kelvaro-first-frame');
+    }
+  },
+});

@@ -1,0 +1,139 @@
+// The web backend in a real browser, through the probe page: the picture reaches the canvas
+// unchanged, the stylus and keys arrive as the program's input, waits keep their deadlines.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { launchBrowser, ScreenPage, serve, siteFolder } from './harness.mjs';
+
+const site = siteFolder('KELVARO_WEB_PROBE_SITE');
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(site);
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function openProbe(contextOptions) {
+  const screen = await ScreenPage.open(browser, server.url, contextOptions);
+  await screen.waitForLine('ready');
+  return screen;
+}
+
+// The lines the probe logged after `ready`, less the stylus moves, which come in any number.
+function inputLines(screen) {
+  return screen.lines.slice(screen.lines.indexOf('ready') + 1).filter((line) => !line.startsWith('StylusMove'));
+}
+
+async function waitForInputLines(screen, count) {
+  const deadline = Date.now() + 3000;
+  while (inputLines(screen).length < count && Date.now() < deadline) await new Promise((r) => setTimeout(r, 10));
+  return inputLines(screen);
+}
+
+describe('web backend', () => {
+  test('shows every pixel of the presented screen opaque and in place', async () => {
+    const screen = await openProbe();
+    const shot = await screen.screenshot();
+    for (const [x, y] of [[0, 0], [239, 0], [17, 255], [120, 256], [239, 319]]) {
+      assert.deepEqual(shot.pixel(x, y), [x, y % 256, 0x80 + Math.floor(y / 256), 255], `pixel (${x}, ${y})`);
+    }
+    await screen.close();
+    assert.deepEqual(screen.errors, []);
+  });
+
+  test('a wait without input returns at its deadline', async () => {
+    const screen = await openProbe();
+    const [, got, waited] = screen.lines.find((line) => line.startsWith('waited')).split(' ').map(Number);
+    assert.equal(got, 0, 'no input arrived');
+    assert.ok(waited >= 100 && waited < 400, `waited ${waited} ms for a 100 ms deadline`);
+    await screen.close();
+  });
+
+  const scales = [
+    { viewport: { width: 240, height: 320 }, deviceScaleFactor: 1, cssWidth: 240 },
+    { viewport: { width: 800, height: 1000 }, deviceScaleFactor: 1, cssWidth: 720 },
+    { viewport: { width: 500, height: 2000 }, deviceScaleFactor: 2, cssWidth: 480 },
+    { viewport: { width: 400, height: 700 }, deviceScaleFactor: 1.5, cssWidth: 240 * 2 / 1.5 },
+  ];
+  for (const { viewport, deviceScaleFactor, cssWidth } of scales) {
+    test(`scales by whole device pixels in ${viewport.width} x ${viewport.height} at ${deviceScaleFactor}`, async () => {
+      const screen = await openProbe({ viewport, deviceScaleFactor });
+      const style = await screen.page.locator('#screen').evaluate((canvas) => {
+        const computed = getComputedStyle(canvas);
+        return { width: parseFloat(computed.width), height: parseFloat(computed.height), rendering: computed.imageRendering };
+      });
+      assert.ok(Math.abs(style.width - cssWidth) < 0.05, `width ${style.width}, expected ${cssWidth}`);
+      assert.ok(Math.abs(style.height - cssWidth * 320 / 240) < 0.05, `height ${style.height}`);
+      assert.equal(style.rendering, 'pixelated');
+      // The corners of the screen still map to the corner pixels.
+      await screen.click(0, 0);
+      await screen.click(239, 319);
+      assert.deepEqual(await waitForInputLines(screen, 4),
+        ['StylusDown 0 0 0 0', 'StylusUp 0 0 0 0', 'StylusDown 239 319 0 0', 'StylusUp 239 319 0 0']);
+      await screen.close();
+    });
+  }
+
+  test('a click, a touch and a drag arrive as the stylus at screen points', async () => {
+    const screen = await openProbe({ hasTouch: true });
+    await screen.click(10, 20);
+    await screen.touch(200, 300);
+    const from = await screen.pagePoint(50, 60);
+    const to = await screen.pagePoint(70, 80);
+    await screen.page.mouse.move(from.x, from.y);
+    await screen.page.mouse.down();
+    await screen.page.mouse.move(to.x, to.y, { steps: 4 });
+    // Leaving the canvas keeps the stylus down; its points stay on the screen.
+    await screen.page.mouse.move(to.x + 5000, to.y + 5000);
+    await screen.page.mouse.up();
+    assert.deepEqual(await waitForInputLines(screen, 6), [
+      'StylusDown 10 20 0 0', 'StylusUp 10 20 0 0',
+      'StylusDown 200 300 0 0', 'StylusUp 200 300 0 0',
+      'StylusDown 50 60 0 0', 'StylusUp 239 319 0 0',
+    ]);
+    assert.ok(screen.lines.includes('StylusMove 70 80 0 0'), 'the drag passed through (70, 80)');
+    const shot = await screen.screenshot();
+    assert.deepEqual(shot.pixel(10, 20), [255, 255, 255, 255], 'the frame after the tap reached the canvas');
+    await screen.close();
+    assert.deepEqual(screen.errors, []);
+  });
+
+  const keys = [
+    { press: 'a', lines: ['KeyDown 0 0 65 0', 'Character 0 0 0 97', 'KeyUp 0 0 65 0'] },
+    { press: 'Shift+A', lines: ['KeyDown 0 0 16 0', 'KeyDown 0 0 65 0', 'Character 0 0 0 65', 'KeyUp 0 0 65 0', 'KeyUp 0 0 16 0'] },
+    { press: '7', lines: ['KeyDown 0 0 55 0', 'Character 0 0 0 55', 'KeyUp 0 0 55 0'] },
+    { press: 'Enter', lines: ['KeyDown 0 0 13 0', 'KeyUp 0 0 13 0'] },
+    { press: 'Control+q', lines: ['KeyDown 0 0 17 0', 'KeyDown 0 0 81 0', 'KeyUp 0 0 81 0', 'KeyUp 0 0 17 0'] },
+    { press: 'Backspace', lines: ['KeyDown 0 0 8 0', 'KeyUp 0 0 8 0'] },
+    { press: 'ArrowLeft', lines: ['KeyDown 0 0 37 0', 'KeyUp 0 0 37 0'] },
+    { press: 'Delete', lines: ['KeyDown 0 0 46 0', 'KeyUp 0 0 46 0'] },
+    { press: 'Tab', lines: ['KeyDown 0 0 9 0', 'KeyUp 0 0 9 0'] },
+    { press: 'F5', lines: [] },
+  ];
+  test('keys arrive as virtual keys, typed text as characters', async () => {
+    const screen = await openProbe();
+    let seen = 0;
+    for (const { press, lines } of keys) {
+      await screen.page.keyboard.press(press);
+      await screen.page.keyboard.press('Space');  // a marker, so a key that gives nothing shows too
+      const got = (await waitForInputLines(screen, seen + lines.length + 3)).slice(seen);
+      assert.deepEqual(got, [...lines, 'KeyDown 0 0 32 0', 'Character 0 0 0 32', 'KeyUp 0 0 32 0'], press);
+      seen += got.length;
+    }
+    await screen.close();
+    assert.deepEqual(screen.errors, []);
+  });
+
+  test('the page says the program has ended when it returns', async () => {
+    const screen = await openProbe();
+    assert.equal(await screen.page.locator('#ended').isVisible(), false);
+    await screen.page.keyboard.press('Escape');
+    await screen.page.locator('#ended').waitFor({ state: 'visible', timeout: 3000 });
+    await screen.close();
+    assert.deepEqual(screen.errors, []);
+  });
+});

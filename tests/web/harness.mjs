@@ -1,0 +1,117 @@
+// Browser-test harness: serves a built site on 127.0.0.1, opens it in the system's Chromium and
+// gives the tests the emulated screen (pixels, taps at screen points) and the page's logs.
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, normalize, resolve } from 'node:path';
+
+const { chromium } = await import('playwright-core').catch(() => {
+  throw new Error('playwright-core is not installed: run "npm ci" in tests/web (make web-test-deps)');
+});
+
+export const SCREEN_WIDTH = 240;
+export const SCREEN_HEIGHT = 320;
+
+const MIME_TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// The folder the named site was built into; fails with what to run when it is missing.
+export function siteFolder(variable) {
+  const folder = process.env[variable];
+  if (!folder) throw new Error(`${variable} is not set: run this test through ctest`);
+  if (!existsSync(join(folder, 'index.html'))) {
+    throw new Error(`no web page in ${folder}: build it first with "make web-site"`);
+  }
+  return resolve(folder);
+}
+
+// A static file server for `folder` on a free port of 127.0.0.1.
+export async function serve(folder) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(folder, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(folder) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': MIME_TYPES[extname(file)] || 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+function chromiumOnPath() {
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error('no chromium on PATH: run "tools/install-deps.sh web"');
+  }
+}
+
+export async function launchBrowser() {
+  return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args: ['--no-sandbox'] });
+}
+
+// One loaded page with its console lines and errors recorded from the first moment on.
+export class ScreenPage {
+  static async open(browser, url, contextOptions = {}) {
+    const context = await browser.newContext({ viewport: { width: 480, height: 640 }, ...contextOptions });
+    const page = await context.newPage();
+    const screen = new ScreenPage(context, page);
+    page.on('console', (message) => {
+      if (message.type() === 'error') screen.errors.push(message.text());
+      else screen.lines.push(message.text());
+    });
+    page.on('pageerror', (error) => screen.errors.push(String(error)));
+    page.on('requestfailed', (request) => screen.errors.push(`failed to load ${request.url()}`));
+    await page.goto(url);
+    return screen;
+  }
+
+  constructor(context, page) {
+    this.context = context;
+    this.page = page;
+    this.lines = [];
+    this.errors = [];
+  }
+
+  close() { return this.context.close(); }
+
+  // Waits until the program has logged `line`.
+  async waitForLine(line, timeout = 5000) {
+    const deadline = Date.now() + timeout;
+    while (!this.lines.includes(line)) {
+      if (Date.now() > deadline) throw new Error(`no "${line}" in the page's log: ${JSON.stringify(this.lines)}`);
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+  }
+
+  async waitForFirstFrame() {
+    await this.page.waitForFunction(() => performance.getEntriesByName('kelvaro-first-frame').length > 0);
+  }
+
+  // The page position at the centre of screen pixel (x, y).
+  async pagePoint(x, y) {
+    const box = await this.page.locator('#screen').boundingBox();
+    return { x: box.x + (x + 0.5) * box.width / SCREEN_WIDTH, y: box.y + (y + 0.5) * box.height / SCREEN_HEIGHT };
+  }
+
+  async click(x, y) {
+    const p = await this.pagePoint(x, y);
+    await this.page.mouse.click(p.x, p.y);
+  }
+
+  async touch(x, y) {
+    const p = await this.pagePoint(x, y);
+    await this.page.touchscreen.tap(p.x, p.y);
+  }
+
+  // The canvas as it stands: pixel(x, y) gives [red, green, blue, alpha].
+  async screenshot() {
+    const data = await this.page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+    });
+    return { pixel: (x, y) => data.slice((y * SCREEN_WIDTH + x) * 4, (y * SCREEN_WIDTH + x) * 4 + 4) };
+  }
+}
