@@ -1,0 +1,22 @@
+# Runs the image generator into a fresh folder and fails unless every file it writes equals,
+# byte for byte, the committed file of the same name, and no committed image is left over.
+#   cmake -DGENERATOR=<make-images> -DCOMMITTED=<resources/images> -DFRESH=<scratch folder> -P compare_images.cmake
+file(REMOVE_RECURSE ${FRESH})
+execute_process(COMMAND ${GENERATOR} ${FRESH} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "make-images failed: ${status}")
+endif()
+file(GLOB fresh RELATIVE ${FRESH} ${FRESH}/*)
+file(GLOB committed RELATIVE ${COMMITTED} ${COMMITTED}/*.bmp ${COMMITTED}/*.ico)
+list(SORT fresh)
+list(SORT committed)
+if(NOT fresh STREQUAL committed)
+  message(FATAL_ERROR "generated files (${fresh}) differ from the committed ones (${committed})")
+endif()
+foreach(name ${fresh})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${FRESH}/${name} ${COMMITTED}/${name} RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${name}: the committed file is not what make-images draws; run the update-images target")
+  endif()
+endforeach()
+message(STATUS "all ${fresh} reproduced byte for byte")

@@ -1,0 +1,39 @@
+// Draws the program's images and icon into a folder, the same bytes on every run:
+//   make-images <folder> [--preview <png>]
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "background.h"
+#include "icon.h"
+#include "lettering.h"
+#include "preview.h"
+#include "spheres.h"
+#include "writers.h"
+
+int main(int argc, char** argv) {
+    using namespace images;
+    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
+        std::fprintf(stderr, "usage: make-images <folder> [--preview <png>]\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::vector<std::pair<std::string, IndexedImage>> bitmaps = {
+        {"background.bmp", drawBackground()},
+        {"sphere_white.bmp", drawSphere(whiteSphere())},
+        {"sphere_green.bmp", drawSphere(greenSphere())},
+        {"sphere_red.bmp", drawSphere(redSphere())},
+        {"sphere_blue.bmp", drawSphere(blueSphere())},
+        {"title.bmp", drawLettering(titleStyle())},
+        {"win.bmp", drawLettering(bannerStyle())},
+    };
+    bool ok = true;
+    for (const auto& [name, image] : bitmaps) ok = writeFile(folder + "/" + name, encodeBmp(image)) && ok;
+    ok = writeFile(folder + "/app.ico", encodeIco({drawIcon(16), drawIcon(32)})) && ok;
+    if (argc == 4) ok = writePreview(argv[3], bitmaps) && ok;
+    if (!ok) std::fprintf(stderr, "make-images: could not write into %s\n", folder.c_str());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,70 @@
+// Composes the README picture and writes it as a PNG.
+#include "preview.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_WINDOWS_UTF8
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+
+namespace images {
+namespace {
+
+struct Canvas {
+    int width, height;
+    std::vector<Rgb8> pixels;
+    Canvas(int w, int h, Rgb8 fill) : width(w), height(h), pixels(w * h, fill) {}
+    void put(int x, int y, Rgb8 c) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = c;
+    }
+};
+
+const IndexedImage& find(const std::vector<std::pair<std::string, IndexedImage>>& bitmaps, const std::string& name) {
+    for (const auto& [n, image] : bitmaps)
+        if (n == name) return image;
+    std::abort();
+}
+
+Rgb8 colourAt(const IndexedImage& img, int x, int y) { return img.table[img.indices[y * img.width + x]]; }
+
+// Draws `src` (or a source rectangle of it) scaled nearest-pixel to w x h at (x, y), leaving
+// KEY_COLOR pixels out when `keyed`.
+void draw(Canvas& canvas, const IndexedImage& src, int sx, int sy, int sw, int sh, int x, int y, int w, int h, bool keyed) {
+    for (int dy = 0; dy < h; ++dy) {
+        for (int dx = 0; dx < w; ++dx) {
+            const Rgb8 c = colourAt(src, sx + dx * sw / w, sy + dy * sh / h);
+            if (keyed && c == kKeyColor) continue;
+            canvas.put(x + dx, y + dy, c);
+        }
+    }
+}
+
+}  // namespace
+
+bool writePreview(const std::string& pngPath, const std::vector<std::pair<std::string, IndexedImage>>& bitmaps) {
+    const IndexedImage& background = find(bitmaps, "background.bmp");
+    const IndexedImage& title = find(bitmaps, "title.bmp");
+    const IndexedImage& banner = find(bitmaps, "win.bmp");
+    constexpr int kGap = 16;
+    Canvas canvas(kGap * 3 + 470 + 440, kGap * 3 + 264 + 140, {36, 40, 48});
+    // Title over the background's top rows, as an Idle frame shows it, twice the size.
+    draw(canvas, background, 0, 0, 240, 100, kGap, kGap, 480, 200, false);
+    draw(canvas, title, 0, 0, 235, 100, kGap, kGap, 470, 200, true);
+    // Banner scaled to 220 x 132 as a Solved frame shows it, twice that.
+    const int bx = kGap * 2 + 480;
+    draw(canvas, background, 20, 64, 220, 132, bx, kGap, 440, 264, false);
+    draw(canvas, banner, 0, 0, 200, 78, bx, kGap, 440, 264, true);
+    // The spheres on tile green, seven times the size.
+    const char* spheres[] = {"sphere_white.bmp", "sphere_red.bmp", "sphere_green.bmp", "sphere_blue.bmp"};
+    for (int i = 0; i < 4; ++i) {
+        const int x = kGap + i * (140 + kGap), y = kGap * 2 + 264;
+        for (int dy = 0; dy < 140; ++dy)
+            for (int dx = 0; dx < 140; ++dx) canvas.put(x + dx, y + dy, kTileColor);
+        draw(canvas, find(bitmaps, spheres[i]), 0, 0, 20, 20, x, y, 140, 140, true);
+    }
+    std::vector<std::uint8_t> rgb;
+    for (const Rgb8& c : canvas.pixels) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    return stbi_write_png(pngPath.c_str(), canvas.width, canvas.height, 3, rgb.data(), canvas.width * 3) != 0;
+}
+
+}  // namespace images

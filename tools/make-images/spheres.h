@@ -1,0 +1,29 @@
+// The four shaded sphere images and the shading they share with the icon.
+#pragma once
+
+#include "image.h"
+
+namespace images {
+
+struct SphereStyle {
+    Rgb light;            // the sphere's own colour where it is lit
+    Rgb shadow;           // the colour it turns toward in the dark band
+    double secondLight;   // strength of the lower-right light, 1 as bright as the first
+    int tableEntries;     // size of the colour table
+    bool keyBottomPixel;  // column 5 of row 19 is transparent as well
+    Rgb8 rimAnchor;       // the colour of the rim's darkest pixels
+};
+
+const SphereStyle& whiteSphere();
+const SphereStyle& redSphere();
+const SphereStyle& greenSphere();
+const SphereStyle& blueSphere();
+
+// Lit colour of the sphere at (u, v), in radii from its centre, x right and y down.
+Rgb shadeSphere(const SphereStyle& style, double u, double v);
+
+// The 20 x 20 image: KEY_COLOR in the four corners, a rim shading into TILE_COLOR, mirror
+// symmetric about the diagonal from the top-left corner.
+IndexedImage drawSphere(const SphereStyle& style);
+
+}  // namespace images
