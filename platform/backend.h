@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "platform/types.h"
 
@@ -29,6 +30,20 @@ public:
     virtual bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) = 0;
     // Shows the composed 240 x 320 screen.
     virtual void present(const Color* screenPixels) = 0;
+
+    // The program's title, for a host that shows one (the main window's title).
+    virtual void showTitle(const std::u16string& /*title*/) {}
+    // Brings the host's window forward, when a window of the program was brought to the front.
+    virtual void raiseHostWindow() {}
+    // True when the host types text itself (Character input): key-down messages then translate
+    // only to the characters the host does not type, so nothing arrives twice.
+    virtual bool deliversText() const { return false; }
+    // A descriptor the window system needs served (the single-instance endpoint): waitForInput
+    // returns early (false) when it becomes readable, or at least every few hundred ms. -1: none.
+    virtual void watchDescriptor(int /*descriptor*/) {}
+    // Which copies of the program can find each other across processes: "" for every copy of
+    // the user's session; a backend may keep its copies apart (see the headless backend).
+    virtual std::string instanceScope() const { return {}; }
 };
 
 // Installs the backend used from then on; the caller keeps it alive.

@@ -52,6 +52,7 @@ inline constexpr std::uint32_t Tab = 0x09;
 inline constexpr std::uint32_t Return = 0x0D;
 inline constexpr std::uint32_t Shift = 0x10;
 inline constexpr std::uint32_t Control = 0x11;
+inline constexpr std::uint32_t Alt = 0x12;
 inline constexpr std::uint32_t Escape = 0x1B;
 inline constexpr std::uint32_t Space = 0x20;
 inline constexpr std::uint32_t Home = 0x24;
@@ -110,12 +111,17 @@ struct WindowClass {
 std::uint16_t defineWindowClass(const WindowClass& windowClass);
 
 // Creates a window; its creation event runs inside the call (a result of -1 from it fails the
-// creation). For a child, `menuOrId` is its control id. Returns 0 on failure.
+// creation). For a child, `menuOrId` is its control id; for a top-level window `parent` is its
+// owner, which it stays above and which it leaves activated when it goes. A visible top-level
+// window is activated (unless exstyle::NoActivate). The first top-level window is the main
+// window: the backend shows its title, a host close request sends it the close event, and
+// other copies of the program find it with findWindow. Returns 0 on failure.
 WindowHandle createWindow(std::uint32_t extendedStyle, const char16_t* className, const char16_t* title,
                           std::uint32_t windowStyle, std::int32_t x, std::int32_t y, std::int32_t width,
                           std::int32_t height, WindowHandle parent, std::uint32_t menuOrId, Instance instance,
                           void* creationParameter);
-// Runs the destruction event of the window and its children (children first gets theirs after).
+// Destroys the windows it owns first, then hides the window (activation passes to its owner, or
+// else to the topmost remaining window), runs its destruction event, then its children's.
 bool destroyWindow(WindowHandle window);
 bool isWindow(WindowHandle window);
 
@@ -129,8 +135,12 @@ bool bringToFront(WindowHandle windowAndFlag);
 
 bool getWindowRect(WindowHandle window, Rect* screenRect);
 bool getClientRect(WindowHandle window, Rect* clientRect);  // (0, 0, width, height)
+// A class with style bit 1 (height) or 2 (width) has its whole client area invalidated when
+// that dimension changes; otherwise only the newly exposed part. With `repaint`, the windows
+// below get the area it leaves invalidated.
 bool moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                 bool repaint);
+// Hiding a window (and destroying it) invalidates the area it uncovers in the windows below.
 bool showWindow(WindowHandle window, std::int32_t mode);
 bool isWindowVisible(WindowHandle window);
 // Sends the paint event at once if any part of the window is invalid.
@@ -152,6 +162,8 @@ std::uint32_t styleOf(WindowHandle window);
 std::uint32_t extendedStyleOf(WindowHandle window);
 std::int32_t controlIdOf(WindowHandle window);
 const char16_t* classNameOf(WindowHandle window);
+// The creation parameter given to createWindow.
+void* creationParameterOf(WindowHandle window);
 // Children in creation order.
 WindowHandle firstChild(WindowHandle window);
 WindowHandle nextSibling(WindowHandle window);
@@ -159,6 +171,9 @@ WindowHandle nextSibling(WindowHandle window);
 void setWindowData(WindowHandle window, std::intptr_t value);
 std::intptr_t windowData(WindowHandle window);
 
+// A disabled window gets no stylus or keys, and disabling takes the focus from inside it; a tap
+// on a disabled top-level window (one whose modal dialog is open) reaches nothing. Returns
+// whether the window was disabled before.
 bool enableWindow(WindowHandle window, bool enable);
 bool isWindowEnabled(WindowHandle window);
 
@@ -167,6 +182,8 @@ bool isWindowEnabled(WindowHandle window);
 WindowHandle setFocus(WindowHandle window);
 WindowHandle focusedWindow();
 WindowHandle activeWindow();
+// A tap on a window first activates its top-level window and gives it the focus (unless it or an
+// ancestor has exstyle::NoActivate), then delivers the stylus-down.
 // Stylus capture: every stylus event goes to this window until released.
 void captureStylus(WindowHandle window);
 void releaseStylus();
@@ -188,10 +205,17 @@ struct Message {
     std::uint32_t time = 0;  // milliseconds of the platform clock
 };
 // Waits for the next message (posted events, input, paints, timers, in that priority); false
-// for the quit message, whose exit code is then in message->first.
+// for the quit message, whose exit code is then in message->first. Before it waits it shows
+// the screen when anything changed. A modal loop that gets the quit message ends and posts it
+// again (postQuit with the same code) so the outer loop ends too; it also ends when its dialog
+// has been destroyed (a host close request destroys the main window and the windows it owns).
 bool getMessage(Message* message);
-// Converts key-down messages that type a character into character events.
+// Converts key-down messages that type a character into character events, queued next:
+// letters (Shift for capitals), digits and space, and Backspace as character 8. Nothing with
+// Control or Alt held. Tab, Return, Delete, Escape and the arrows stay key-down messages only.
+// Where the host types text itself (the real window), only Backspace is converted.
 bool translateMessage(const Message* message);
+// Calls the procedure of the message's window; a dispatched paint message counts as answered.
 std::int32_t dispatchMessage(const Message* message);
 
 struct AcceleratorTable;

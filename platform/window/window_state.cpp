@@ -1,0 +1,58 @@
+// The process-wide window records and the geometry helpers shared by the window system's files.
+#include "platform/window/window_state.h"
+
+#include <algorithm>
+
+namespace platform::detail {
+
+State& state() {
+    static State instance;
+    return instance;
+}
+
+WindowRecord* find(WindowHandle window) {
+    if (window == 0) return nullptr;
+    auto& windows = state().windows;
+    auto it = windows.find(window);
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+WindowRecord* topLevelOf(WindowHandle window) {
+    WindowRecord* w = find(window);
+    while (w != nullptr && w->isChild()) w = find(w->parent);
+    return w;
+}
+
+Rect screenRectOf(const WindowRecord& window) {
+    Rect r = window.rect;
+    for (const WindowRecord* p = find(window.parent); p != nullptr; p = find(p->parent)) {
+        r.left += p->rect.left;
+        r.right += p->rect.left;
+        r.top += p->rect.top;
+        r.bottom += p->rect.top;
+    }
+    return r;
+}
+
+bool showing(const WindowRecord& window) {
+    for (const WindowRecord* w = &window; w != nullptr; w = find(w->parent)) {
+        if (!w->visible()) return false;
+    }
+    return true;
+}
+
+Rect intersect(Rect a, Rect b) {
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return isEmpty(r) ? Rect{} : r;
+}
+
+bool isEmpty(Rect r) { return r.right <= r.left || r.bottom <= r.top; }
+
+Rect unite(Rect a, Rect b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace platform::detail
