@@ -1,0 +1,197 @@
+// The solver's strategy: a perfect arrangement by propagation and search when there is one,
+// the exact frontier program otherwise, and the tie-break on the tiles left free.
+//
+// Cost. An arrangement is ranked by (mismatches, tiles turned, quarter turns), folded into
+// one integer whose weights make each term outweigh all that follow. A symmetric tile reaches
+// the same edges by several turn counts; it is given each distinct way to stand once, with the
+// fewest turns that give it, so symmetry neither multiplies the work nor costs needless turns.
+//
+// 1. Perfect arrangement. Arc consistency narrows every tile's set of options to those whose
+//    edges can meet some option of each neighbour; then a depth-first search decides one tile
+//    at a time (cheapest option first) and propagates again after every decision. On a board
+//    that has a perfect arrangement the tiles are tied to each other so tightly that
+//    propagation decides nearly everything and the search hardly ever backs up, which makes it
+//    linear in practice even at 200 tiles a side. Propagation alone, before any decision,
+//    also proves many boards to have no perfect arrangement.
+// 2. Tie-break among perfect arrangements. Only tiles left with more than one option after
+//    propagation alone can differ between perfect arrangements. They fall into independent
+//    groups of touching tiles; each group is solved exactly by the frontier program restricted
+//    to matching edges, bounded by the cost of the arrangement the search found.
+// 3. No perfect arrangement (or the search gave up). The frontier program (solver_frontier.cpp)
+//    over the whole board finds the exact minimum. It keeps only the frontiers that partial
+//    arrangements reach, far fewer than all colourings, so a 7 x 7 board with 4 colours stays
+//    within a few thousand states per tile. On large boards the states would not fit: it then
+//    keeps the cheapest ones per tile (a beam), and the answer is marked unproven.
+#include "core/solver.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "core/solver_frontier.h"
+#include "core/solver_model.h"
+#include "core/solver_search.h"
+
+namespace core {
+
+namespace {
+
+using namespace solver_detail;
+
+// Labels the groups of touching tiles that still have a choice; returns one region per group.
+std::vector<Region> freeGroups(const Model& model, const std::vector<std::uint8_t>& domains,
+                               std::vector<std::int32_t>& label) {
+    const auto tiles = static_cast<std::int32_t>(domains.size());
+    label.assign(domains.size(), -1);
+    std::vector<Region> groups;
+    std::vector<std::int32_t> pending;
+    for (std::int32_t start = 0; start < tiles; ++start) {
+        if (label[start] >= 0 || !undecided(domains[start])) continue;
+        Region group;
+        group.label = &label;
+        group.id = static_cast<std::int32_t>(groups.size());
+        label[start] = group.id;
+        pending.push_back(start);
+        while (!pending.empty()) {
+            const std::int32_t t = pending.back();
+            pending.pop_back();
+            group.cells.push_back(t);
+            for (std::uint8_t s = 0; s < 4; ++s) {
+                const std::int32_t nb = model.neighbour(t, static_cast<Side>(s));
+                if (nb < 0 || label[nb] >= 0 || !undecided(domains[nb])) continue;
+                label[nb] = group.id;
+                pending.push_back(nb);
+            }
+        }
+        std::sort(group.cells.begin(), group.cells.end());
+        for (const std::int32_t t : group.cells) group.allowed.push_back(domains[t]);
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+// Solves every group of undecided tiles for a perfect arrangement with the fewest turns.
+// Returns false when some group has none (or the bounds stopped the search for one); clears
+// `proven` when a group's tie-break was not completed within the bounds.
+bool arrangeGroupsPerfectly(const Model& model, std::vector<std::uint8_t>& domains,
+                            std::vector<std::uint8_t>& choice, const SolveLimits& limits, bool& proven) {
+    for (std::size_t t = 0; t < domains.size(); ++t)
+        choice[t] = static_cast<std::uint8_t>(std::countr_zero(domains[t]));
+    std::vector<std::int32_t> label;
+    for (const Region& group : freeGroups(model, domains, label)) {
+        FrontierBounds bounds;
+        bounds.maxLayerStates = limits.maxFrontierStates;
+        bounds.maxTotalStates = limits.maxTotalStates;
+        bounds.allowMismatches = false;
+        const FrontierResult best = solveRegion(model, group, choice, bounds);
+        if (best.feasible) {
+            for (std::size_t k = 0; k < group.cells.size(); ++k) choice[group.cells[k]] = best.choice[k];
+            proven = proven && best.exact;
+            continue;
+        }
+        if (best.exact) return false;  // this group has no perfect arrangement
+        // Too many partial arrangements to keep: look for any perfect one instead.
+        if (searchGroup(model, domains, group.cells, limits.maxSearchNodes) != PerfectStatus::Found) return false;
+        for (const std::int32_t t : group.cells) choice[t] = static_cast<std::uint8_t>(std::countr_zero(domains[t]));
+        proven = false;
+    }
+    return true;
+}
+
+// The exact minimum over the whole board, or the best within the bounds.
+bool solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice, const SolveLimits& limits) {
+    std::vector<std::int32_t> label(model.tiles.size(), 0);
+    Region all;
+    all.label = &label;
+    for (std::size_t t = 0; t < model.tiles.size(); ++t) {
+        all.cells.push_back(static_cast<std::int32_t>(t));
+        all.allowed.push_back(allOptions(model.tiles[t]));
+    }
+    FrontierBounds bounds;
+    bounds.maxLayerStates = limits.maxFrontierStates;
+    bounds.maxTotalStates = limits.maxTotalStates;
+    const FrontierResult best = solveRegion(model, all, choice, bounds);
+    choice = best.choice;
+    return best.exact;
+}
+
+}  // namespace
+
+SolveResult solveBoard(const Board& board, const SolveLimits& limits) {
+    SolveResult result;
+    const std::int32_t n = std::max(board.gridSide, 0);
+    result.turns.assign(static_cast<std::size_t>(n), std::vector<std::int32_t>(static_cast<std::size_t>(n), 0));
+    if (n <= 1) return result;
+
+    const Model model = buildModel(board);
+    std::vector<std::uint8_t> choice(model.tiles.size(), 0);
+    std::vector<std::uint8_t> domains = fullDomains(model);
+    result.proven = true;
+    const bool perfect = propagateAll(model, domains) &&
+                         arrangeGroupsPerfectly(model, domains, choice, limits, result.proven);
+    if (!perfect) result.proven = solveWholeBoard(model, choice, limits);
+
+    Board turned = board;
+    for (std::int32_t r = 0; r < n; ++r) {
+        for (std::int32_t c = 0; c < n; ++c) {
+            const std::int32_t turns = model.tiles[static_cast<std::size_t>(r * n + c)].option[choice[r * n + c]].turns;
+            result.turns[r][c] = turns;
+            result.turnedTiles += turns > 0 ? 1 : 0;
+            result.quarterTurns += turns;
+            for (std::int32_t k = 0; k < turns; ++k) rotateTile(turned, c, r);
+        }
+    }
+    result.mismatches = countMismatches(turned);
+    return result;
+}
+
+std::vector<TilePosition> tilesToTurn(const SolveResult& result) {
+    std::vector<TilePosition> tiles;
+    for (std::size_t r = 0; r < result.turns.size(); ++r)
+        for (std::size_t c = 0; c < result.turns[r].size(); ++c)
+            if (result.turns[r][c] != 0)
+                tiles.push_back({static_cast<std::int32_t>(c), static_cast<std::int32_t>(r)});
+    return tiles;
+}
+
+namespace {
+
+// Mismatches between tile (c, r) and its four neighbours as the board stands.
+std::int32_t mismatchesAround(const Board& board, std::int32_t c, std::int32_t r) {
+    const std::int32_t n = board.gridSide;
+    const Tile& t = board.at(c, r);
+    std::int32_t count = 0;
+    if (r > 0) count += t.top != board.at(c, r - 1).bottom ? 1 : 0;
+    if (r + 1 < n) count += t.bottom != board.at(c, r + 1).top ? 1 : 0;
+    if (c > 0) count += t.left != board.at(c - 1, r).right ? 1 : 0;
+    if (c + 1 < n) count += t.right != board.at(c + 1, r).left ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+std::optional<TilePosition> chooseHintTile(const Board& board, const SolveResult& result) {
+    std::optional<TilePosition> best;
+    std::int32_t bestGain = 0;
+    Board trial = board;
+    for (const TilePosition& p : tilesToTurn(result)) {
+        const std::int32_t before = mismatchesAround(trial, p.column, p.row);
+        applyTurns(trial, result, p);
+        const std::int32_t gain = before - mismatchesAround(trial, p.column, p.row);
+        trial.at(p.column, p.row) = board.at(p.column, p.row);
+        if (!best || gain > bestGain) {
+            best = p;
+            bestGain = gain;
+        }
+    }
+    return best;
+}
+
+void applyTurns(Board& board, const SolveResult& result, TilePosition tile) {
+    for (std::int32_t k = 0; k < result.turns[tile.row][tile.column]; ++k) rotateTile(board, tile.column, tile.row);
+}
+
+void applyArrangement(Board& board, const SolveResult& result) {
+    for (const TilePosition& p : tilesToTurn(result)) applyTurns(board, result, p);
+}
+
+}  // namespace core

@@ -1,0 +1,54 @@
+// The exact solver behind Hint and Solve Puzzle: the turns that leave the fewest mismatches.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/board.h"
+
+namespace core {
+
+// Bounds on the work of one solve. Within them the answer is exact; a bound that stops the
+// search leaves the best arrangement found, marked as not proven.
+struct SolveLimits {
+    // Most partial arrangements the dynamic program keeps per tile; beyond it, the best ones.
+    std::int64_t maxFrontierStates = 1 << 17;
+    // Most partial arrangements the dynamic program may visit in all, over the whole board.
+    std::int64_t maxTotalStates = 1 << 23;
+    // Most branching decisions of the search for a perfect arrangement.
+    std::int64_t maxSearchNodes = 200'000;
+};
+
+// The arrangement chosen: the fewest mismatches, then the fewest tiles turned away from where
+// they stand, then the fewest quarter turns.
+struct SolveResult {
+    std::vector<std::vector<std::int32_t>> turns;  // turns[r][c]: quarter turns, 0 to 3, for tile (c, r)
+    std::int32_t mismatches = 0;                   // differing comparisons once the turns are made
+    std::int32_t turnedTiles = 0;                  // tiles whose turns are not 0
+    std::int32_t quarterTurns = 0;                 // sum of all turns
+    bool proven = true;                            // false when a bound stopped the search
+};
+
+// Solves any board as it stands, with or without a perfect arrangement. Edge colours are 0 to 3.
+SolveResult solveBoard(const Board& board, const SolveLimits& limits = {});
+
+struct TilePosition {
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    friend bool operator==(const TilePosition&, const TilePosition&) = default;
+};
+
+// Tiles that do not yet stand as the arrangement has them, in row-major order.
+std::vector<TilePosition> tilesToTurn(const SolveResult& result);
+
+// The tile a hint should turn: among tilesToTurn, the one whose turns, made alone on the board
+// as it stands, remove the most mismatches (the first in row-major order on a tie). None when
+// every tile already stands as the arrangement has it.
+std::optional<TilePosition> chooseHintTile(const Board& board, const SolveResult& result);
+
+// Turns one tile, or every tile, to the arrangement with rotateTile.
+void applyTurns(Board& board, const SolveResult& result, TilePosition tile);
+void applyArrangement(Board& board, const SolveResult& result);
+
+}  // namespace core

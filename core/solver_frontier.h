@@ -1,0 +1,38 @@
+// The exact cell-by-cell frontier program over a set of tiles, the others standing fixed.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/solver_model.h"
+
+namespace core::solver_detail {
+
+// The tiles solved together, in row-major order, each limited to a bit set of its options.
+// Tiles outside the region stand as `fixedChoice` has them; label[t] == id marks the region.
+struct Region {
+    std::vector<std::int32_t> cells;
+    std::vector<std::uint8_t> allowed;
+    const std::vector<std::int32_t>* label = nullptr;
+    std::int32_t id = 0;
+};
+
+struct FrontierBounds {
+    std::int64_t maxLayerStates = 1 << 17;
+    std::int64_t maxTotalStates = 1 << 22;
+    bool allowMismatches = true;
+    Cost upperBound = std::numeric_limits<Cost>::max();  // partial costs above it are dropped
+};
+
+struct FrontierResult {
+    bool feasible = false;  // an arrangement within the bounds was found
+    bool exact = false;     // and no partial arrangement was dropped for room, so it is optimal
+    Cost cost = 0;          // turn costs of the region plus its mismatches, fixed neighbours included
+    std::vector<std::uint8_t> choice;  // option index per region cell
+};
+
+FrontierResult solveRegion(const Model& model, const Region& region,
+                           const std::vector<std::uint8_t>& fixedChoice, const FrontierBounds& bounds);
+
+}  // namespace core::solver_detail

@@ -1,0 +1,81 @@
+// The solver's view of a board: every tile's distinct ways to stand and what each one costs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/board.h"
+
+namespace core::solver_detail {
+
+// Lexicographic cost folded into one integer: mismatches first, then turned tiles, then
+// quarter turns. The weights make each term outweigh everything after it.
+using Cost = std::int64_t;
+
+enum Side : std::uint8_t { Top = 0, Bottom = 1, Left = 2, Right = 3 };
+inline constexpr Side opposite(Side s) { return static_cast<Side>(s ^ 1); }
+
+// One distinct way a tile can stand: its edge colours by Side, and the fewest quarter turns
+// that give them (a symmetric tile reaches the same edges with several turn counts).
+struct Option {
+    std::array<std::uint8_t, 4> edge{};
+    std::uint8_t turns = 0;
+};
+
+struct TileOptions {
+    std::array<Option, 4> option{};
+    std::uint8_t count = 0;
+    std::uint8_t sidesInside = 0;  // bit s set when the tile has a neighbour on Side s
+    // colourBits[side]: bits 4i to 4i + 3 hold option i's colour on that side, one bit per colour.
+    std::array<std::uint16_t, 4> colourBits{};
+};
+
+struct Model {
+    std::int32_t n = 0;
+    std::vector<TileOptions> tiles;  // tile (c, r) at r * n + c
+    Cost mismatchWeight = 0;
+    Cost turnedWeight = 0;
+
+    Cost turnCost(std::uint8_t turns) const { return turns == 0 ? 0 : turnedWeight + turns; }
+    // The tile on the given side of tile t, or -1 outside the grid.
+    std::int32_t neighbour(std::int32_t t, Side s) const {
+        if (!(tiles[t].sidesInside & (1u << s))) return -1;
+        const std::int32_t step[4] = {-n, n, -1, 1};
+        return t + step[s];
+    }
+};
+
+Model buildModel(const Board& board);
+
+// Bit set of all options of a tile.
+inline std::uint8_t allOptions(const TileOptions& t) { return static_cast<std::uint8_t>((1u << t.count) - 1u); }
+
+// Colours that the options in `domain` show on `side`, as a bit set.
+inline std::uint8_t coloursOn(const TileOptions& t, std::uint8_t domain, Side side) {
+    static constexpr std::array<std::uint16_t, 16> kNibbles = [] {
+        std::array<std::uint16_t, 16> nibbles{};
+        for (unsigned d = 0; d < 16; ++d)
+            for (unsigned i = 0; i < 4; ++i)
+                if (d & (1u << i)) nibbles[d] = static_cast<std::uint16_t>(nibbles[d] | (0xFu << (4 * i)));
+        return nibbles;
+    }();
+    unsigned v = t.colourBits[side] & kNibbles[domain];
+    v |= v >> 8;
+    v |= v >> 4;
+    return static_cast<std::uint8_t>(v & 0xFu);
+}
+
+// Options whose colour on `side` is in the bit set `colours`.
+inline std::uint8_t optionsShowing(const TileOptions& t, Side side, std::uint8_t colours) {
+    unsigned v = t.colourBits[side] & (colours * 0x1111u);  // nibble i non-zero: option i shows one
+    v |= v >> 2;
+    v |= v >> 1;
+    v &= 0x1111u;
+    return static_cast<std::uint8_t>((v | (v >> 3) | (v >> 6) | (v >> 9)) & 0xFu);
+}
+
+// Whether a bit set holds more than one option.
+inline bool undecided(std::uint8_t domain) { return (domain & (domain - 1)) != 0; }
+
+}  // namespace core::solver_detail
