@@ -21,6 +21,7 @@ struct DialogState {
     bool ended = false;
     std::int32_t result = 0;
     WindowHandle lastFocus = 0;  // the control to give the focus back to
+    bool started = false;        // the start event has been handled
 };
 
 DialogState* stateOf(WindowHandle dialog) { return recordOf<DialogState>(dialog, kDialogClass); }
@@ -103,8 +104,9 @@ std::int32_t defaultDialogHandling(WindowHandle dialog, DialogState* state, std:
     case event::Command:
         return 0;
     case event::FocusGained: {
-        // The dialog itself only passes the focus on to its control.
-        WindowHandle target = state != nullptr ? state->lastFocus : 0;
+        // The dialog itself only passes the focus on to its control (once it has started).
+        if (state == nullptr || !state->started) break;
+        WindowHandle target = state->lastFocus;
         if (target == 0 || !isWindow(target) || parentOf(target) != dialog) {
             const std::vector<WindowHandle> stops = tabStops(dialog);
             target = stops.empty() ? 0 : stops.front();
@@ -227,14 +229,15 @@ std::int32_t runDialog(Instance instance, const DialogLayout& layout, WindowHand
     createControls(dialog, instance, layout);
     if ((layout.extendedStyle & exstyle::CaptionOk) != 0) setNavigationOk(dialog, true);
 
+    // Shown (and so active, holding the focus itself) before the start event, so that the
+    // procedure can place the focus on a control.
+    showWindow(dialog, kShow);
     const std::vector<WindowHandle> stops = tabStops(dialog);
     sendEvent(dialog, event::DialogStart, stops.empty() ? 0 : stops.front(), param);
+    state.started = true;
     if (!state.ended && isWindow(dialog)) {
-        // The procedure may have placed the focus itself; otherwise the first tab stop takes it.
         const WindowHandle focused = focusedWindow();
-        if (isWithin(focused, dialog) && focused != dialog) state.lastFocus = focused;
-        showWindow(dialog, kShow);
-        setFocus(state.lastFocus != 0 ? state.lastFocus : (stops.empty() ? dialog : stops.front()));
+        if (!isWithin(focused, dialog) || focused == dialog) setFocus(stops.empty() ? dialog : stops.front());
         runLoop(state);
     }
 

@@ -141,6 +141,7 @@ bool showInputPanel(std::int32_t show) {
         panelWindow = panel;
     }
     showWindow(panel, kShow);
+    updateWindow(panel);
     return true;
 }
 

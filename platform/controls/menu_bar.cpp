@@ -73,8 +73,9 @@ void openButtonMenu(WindowHandle bar, MenuBarState& state, std::int32_t index) {
     const BarButton& button = state.buttons[static_cast<std::size_t>(index)];
     Rect barRect;
     getWindowRect(bar, &barRect);
-    const Rect screenRect{barRect.left + button.rect.left, barRect.top + button.rect.top,
-                          barRect.left + button.rect.right, barRect.top + button.rect.bottom};
+    // The menu sits on the bar's top edge, aligned with its button.
+    const Rect screenRect{barRect.left + button.rect.left, barRect.top, barRect.left + button.rect.right,
+                          barRect.bottom};
     state.openButton = index;
     state.popup = openMenuPopup(bar, screenRect, state.menu.subMenus[static_cast<std::size_t>(button.subMenu)]);
     redraw(bar);
