@@ -33,7 +33,7 @@ public:
 
     // The program's title, for a host that shows one (the main window's title).
     virtual void showTitle(const std::u16string& /*title*/) {}
-    // Brings the host's window forward, when a window of the program was brought to the front.
+    // Brings the host's window forward: another copy of the program asked for this one.
     virtual void raiseHostWindow() {}
     // True when the host types text itself (Character input): key-down messages then translate
     // only to the characters the host does not type, so nothing arrives twice.

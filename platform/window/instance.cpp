@@ -34,6 +34,7 @@ bool answerRequest(const instance::Request& request) {
         if (w->destroying || w->windowClass->name != request.className || w->title != request.title) continue;
         if (request.action != instance::Action::Query) {
             bringToFront(h | (request.action == instance::Action::FrontWithOwned ? 1u : 0u));
+            currentBackend().raiseHostWindow();
         }
         return true;
     }

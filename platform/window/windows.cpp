@@ -175,7 +175,6 @@ bool bringToFront(WindowHandle windowAndFlag) {
     if (withOwned) bringOwnedForward(top->handle, &toActivate);
     markScreenChanged();
     if (find(toActivate)->visible()) activate(toActivate);
-    currentBackend().raiseHostWindow();
     return true;
 }
 

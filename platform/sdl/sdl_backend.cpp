@@ -1,0 +1,285 @@
+// The real-window backend on SDL2: the screen in a texture scaled by a whole factor and
+// letterboxed, mouse and touch as the stylus, keys and host text, sleep until the next timer.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/sdl/sdl_keys.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kDescriptorPollMs = 250;  // how often a watched descriptor is looked at
+constexpr std::uint64_t kLongestWaitMs = 1u << 30;
+
+// Room left on the display for the window's frame and the desktop's panels.
+constexpr int kDecorationAllowance = 64;
+
+std::string utf8Of(const std::u16string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+        }
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// UTF-16 units of UTF-8 text; malformed bytes are skipped.
+std::u16string utf16Of(const char* text) {
+    std::u16string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0) {
+        std::uint32_t c = *p;
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        ++p;
+        if (extra < 0) continue;
+        c &= extra == 0 ? 0x7Fu : (0x3Fu >> extra);
+        bool whole = true;
+        for (int i = 0; i < extra; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) {
+                whole = false;
+                break;
+            }
+            c = (c << 6) | (*p & 0x3Fu);
+        }
+        if (!whole) continue;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+std::int32_t floorDivide(std::int32_t a, std::int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+struct SdlBackend::Host {
+    std::string error;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<Color> lastFrame;
+    bool shown = false;
+    bool stylusDown = false;
+    int watched = -1;
+    std::deque<InputEvent> queued;
+
+    // Where the screen lands in the renderer's output (pixels) and its whole scale factor.
+    SDL_Rect screenArea() const {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        const int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+        return SDL_Rect{(width - kScreenWidth * scale) / 2, (height - kScreenHeight * scale) / 2,
+                        kScreenWidth * scale, kScreenHeight * scale};
+    }
+
+    void redraw() {
+        const SDL_Rect area = screenArea();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, &area);
+        SDL_RenderPresent(renderer);
+    }
+
+    // A mouse position in window coordinates to a screen point; high-DPI outputs have more
+    // pixels than the window has coordinates.
+    Point screenPointOf(std::int32_t x, std::int32_t y) const {
+        int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+        const SDL_Rect area = screenArea();
+        const std::int32_t scale = area.w / kScreenWidth;
+        const std::int32_t px = x * outputWidth / std::max(1, windowWidth);
+        const std::int32_t py = y * outputHeight / std::max(1, windowHeight);
+        return Point{floorDivide(px - area.x, scale), floorDivide(py - area.y, scale)};
+    }
+
+    void queueStylus(InputEvent::Kind kind, std::int32_t x, std::int32_t y) {
+        const Point p = screenPointOf(x, y);
+        InputEvent input;
+        input.kind = kind;
+        input.x = p.x;
+        input.y = p.y;
+        queued.push_back(input);
+    }
+
+    void queueKey(InputEvent::Kind kind, SDL_Keycode code) {
+        InputEvent input;
+        input.kind = kind;
+        input.key = sdl::virtualKeyFor(code);
+        if (input.key != 0) queued.push_back(input);
+    }
+
+    // Queues the input an SDL event stands for, if any.
+    void translate(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: {
+                InputEvent input;
+                input.kind = InputEvent::Kind::CloseRequest;
+                queued.push_back(input);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    if (shown) redraw();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                stylusDown = true;
+                SDL_CaptureMouse(SDL_TRUE);
+                queueStylus(InputEvent::Kind::StylusDown, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (stylusDown) queueStylus(InputEvent::Kind::StylusMove, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !stylusDown) break;
+                stylusDown = false;
+                SDL_CaptureMouse(SDL_FALSE);
+                queueStylus(InputEvent::Kind::StylusUp, e.button.x, e.button.y);
+                break;
+            case SDL_KEYDOWN:
+                queueKey(InputEvent::Kind::KeyDown, e.key.keysym.sym);
+                break;
+            case SDL_KEYUP:
+                queueKey(InputEvent::Kind::KeyUp, e.key.keysym.sym);
+                break;
+            case SDL_TEXTINPUT:
+                for (char16_t c : utf16Of(e.text.text)) {
+                    InputEvent input;
+                    input.kind = InputEvent::Kind::Character;
+                    input.character = c;
+                    queued.push_back(input);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+SdlBackend::SdlBackend() : host_(std::make_unique<Host>()) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel: crisp at every factor
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        host_->error = SDL_GetError();
+        return;
+    }
+    SDL_Rect bounds{0, 0, kScreenWidth, kScreenHeight + kDecorationAllowance};
+    SDL_GetDisplayUsableBounds(0, &bounds);
+    const int scale = std::max(1, std::min(bounds.w / kScreenWidth, (bounds.h - kDecorationAllowance) / kScreenHeight));
+    host_->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                                     kScreenHeight * scale,
+                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (host_->window == nullptr) {
+        host_->error = SDL_GetError();
+        return;
+    }
+    SDL_SetWindowMinimumSize(host_->window, kScreenWidth, kScreenHeight);
+    host_->renderer = SDL_CreateRenderer(host_->window, -1, 0);
+    if (host_->renderer == nullptr) host_->renderer = SDL_CreateRenderer(host_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (host_->renderer != nullptr) {
+        host_->texture = SDL_CreateTexture(host_->renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                           kScreenWidth, kScreenHeight);
+    }
+    if (host_->texture == nullptr) {
+        host_->error = SDL_GetError();
+        return;
+    }
+    SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+    if (host_->texture != nullptr) SDL_DestroyTexture(host_->texture);
+    if (host_->renderer != nullptr) SDL_DestroyRenderer(host_->renderer);
+    if (host_->window != nullptr) SDL_DestroyWindow(host_->window);
+    SDL_Quit();
+}
+
+bool SdlBackend::ok() const { return host_->texture != nullptr; }
+const std::string& SdlBackend::error() const { return host_->error; }
+
+std::uint64_t SdlBackend::nowMs() { return SDL_GetTicks64(); }
+
+bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
+    Host& h = *host_;
+    for (;;) {
+        if (!h.queued.empty()) {
+            *out = h.queued.front();
+            h.queued.pop_front();
+            return true;
+        }
+        const std::uint64_t now = nowMs();
+        SDL_Event e;
+        int got = 0;
+        if (deadlineMs <= now) {
+            got = SDL_PollEvent(&e);
+        } else {
+            std::uint64_t waitMs = deadlineMs - now;
+            if (h.watched >= 0) waitMs = std::min<std::uint64_t>(waitMs, kDescriptorPollMs);
+            got = waitMs >= kLongestWaitMs ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(waitMs));
+        }
+        if (got != 0) {
+            h.translate(e);
+            continue;
+        }
+        if (deadlineMs <= nowMs() || h.watched >= 0) return false;
+    }
+}
+
+void SdlBackend::present(const Color* screenPixels) {
+    Host& h = *host_;
+    if (!ok()) return;
+    const std::size_t count = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+    // A frame like the last one costs nothing: the title screen redrawn on every tick.
+    if (h.shown && std::equal(screenPixels, screenPixels + count, h.lastFrame.begin())) return;
+    h.lastFrame.assign(screenPixels, screenPixels + count);
+    SDL_UpdateTexture(h.texture, nullptr, screenPixels, kScreenWidth * static_cast<int>(sizeof(Color)));
+    h.redraw();
+    if (!h.shown) {
+        SDL_ShowWindow(h.window);
+        h.shown = true;
+    }
+}
+
+void SdlBackend::showTitle(const std::u16string& title) {
+    if (host_->window != nullptr) SDL_SetWindowTitle(host_->window, utf8Of(title).c_str());
+}
+
+void SdlBackend::raiseHostWindow() {
+    if (host_->window == nullptr) return;
+    SDL_ShowWindow(host_->window);
+    SDL_RaiseWindow(host_->window);
+}
+
+void SdlBackend::watchDescriptor(int descriptor) { host_->watched = descriptor; }
+
+}  // namespace platform
