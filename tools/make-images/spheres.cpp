@@ -43,7 +43,7 @@ const SphereStyle& redSphere() {
     return s;
 }
 const SphereStyle& greenSphere() {
-    static const SphereStyle s{{120, 226, 70}, {18, 82, 20}, 0.5, 65, false, kTileColor};
+    static const SphereStyle s{{150, 240, 84}, {22, 96, 26}, 0.5, 65, false, kTileColor};
     return s;
 }
 const SphereStyle& blueSphere() {
