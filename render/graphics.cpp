@@ -1,0 +1,77 @@
+// The back buffer, and loading and releasing the images and drawing objects.
+#include "core/generator.h"
+#include "render/assets.h"
+#include "render/loaded_graphics.h"
+#include "render/renderer.h"
+
+namespace render {
+namespace {
+
+BackBuffer theBackBuffer;
+
+}  // namespace
+
+LoadedGraphics& loadedGraphics() {
+    static LoadedGraphics graphics;
+    return graphics;
+}
+
+const BackBuffer& backBuffer() { return theBackBuffer; }
+
+platform::Bitmap* sphereImageFor(core::EdgeColor color) {
+    const LoadedGraphics& g = loadedGraphics();
+    switch (color) {
+        case 0: return g.sphereWhite;
+        case 1: return g.sphereRed;
+        case 2: return g.sphereGreen;
+        case 3: return g.sphereBlue;
+        default: return nullptr;
+    }
+}
+
+void createBackBuffer(std::int32_t width, std::int32_t height) {
+    platform::Surface* screen = platform::getSurface(0);
+    theBackBuffer.surface = platform::createCompatibleSurface(screen);
+    theBackBuffer.bitmap = platform::createCompatibleBitmap(screen, width, height);
+    platform::selectBitmap(theBackBuffer.surface, theBackBuffer.bitmap);  // the replaced one is the surface's own
+    theBackBuffer.width = width;
+    theBackBuffer.height = height;
+    platform::releaseSurface(0, screen);
+}
+
+void deleteBackBuffer() {
+    platform::deleteSurface(theBackBuffer.surface);
+    platform::deleteObject(theBackBuffer.bitmap);
+    theBackBuffer = BackBuffer{};
+}
+
+void loadGraphics(platform::Instance resources) {
+    createBackBuffer(platform::kScreenWidth, platform::kScreenHeight);
+    LoadedGraphics& g = loadedGraphics();
+    g.background = platform::loadBitmap(resources, IDB_BACKGROUND);
+    g.sphereBlue = platform::loadBitmap(resources, IDB_SPHERE_BLUE);
+    g.sphereGreen = platform::loadBitmap(resources, IDB_SPHERE_GREEN);
+    g.sphereRed = platform::loadBitmap(resources, IDB_SPHERE_RED);
+    g.sphereWhite = platform::loadBitmap(resources, IDB_SPHERE_WHITE);
+    g.title = platform::loadBitmap(resources, IDB_TITLE);
+    g.win = platform::loadBitmap(resources, IDB_WIN);
+    core::seedRandomSource();
+    g.tileBrush = platform::createSolidBrush(TILE_COLOR);
+    g.tilePen = platform::createPen(platform::kPenSolid, 0, TILE_COLOR);
+    g.markBrush = platform::createSolidBrush(platform::rgb(0, 0, 0));
+    g.markPen = platform::createPen(platform::kPenSolid, 0, platform::rgb(0, 0, 0));
+}
+
+void releaseGraphics() {
+    deleteBackBuffer();
+    LoadedGraphics& g = loadedGraphics();
+    platform::deleteObject(g.tileBrush);
+    platform::deleteObject(g.tilePen);
+    platform::deleteObject(g.markBrush);
+    platform::deleteObject(g.markPen);
+    for (platform::Bitmap* image : {g.background, g.sphereBlue, g.sphereGreen, g.sphereRed, g.sphereWhite, g.title, g.win})
+        platform::deleteObject(image);
+    g = LoadedGraphics{};
+}
+
+}  // namespace render

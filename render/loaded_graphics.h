@@ -1,0 +1,24 @@
+// The images and drawing objects loadGraphics makes, shared by the files of the renderer.
+#pragma once
+
+#include "platform/graphics.h"
+
+namespace render {
+
+struct LoadedGraphics {
+    platform::Bitmap* background = nullptr;
+    platform::Bitmap* sphereBlue = nullptr;
+    platform::Bitmap* sphereGreen = nullptr;
+    platform::Bitmap* sphereRed = nullptr;
+    platform::Bitmap* sphereWhite = nullptr;
+    platform::Bitmap* title = nullptr;
+    platform::Bitmap* win = nullptr;
+    platform::Brush* tileBrush = nullptr;
+    platform::Pen* tilePen = nullptr;
+    platform::Brush* markBrush = nullptr;
+    platform::Pen* markPen = nullptr;
+};
+
+LoadedGraphics& loadedGraphics();
+
+}  // namespace render

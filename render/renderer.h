@@ -1,0 +1,42 @@
+// The frame renderer: the back buffer, the images and drawing objects it loads once, and the
+// frame it draws into the back buffer and copies to the main window on every tick.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+#include "platform/types.h"
+
+namespace render {
+
+// The off-screen picture every frame is drawn into; process-wide.
+struct BackBuffer {
+    platform::Surface* surface = nullptr;
+    platform::Bitmap* bitmap = nullptr;  // current in `surface` for its whole life
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+const BackBuffer& backBuffer();
+
+// Makes the back buffer: a memory surface with a bitmap of the screen's format current in it.
+void createBackBuffer(std::int32_t width, std::int32_t height);
+// Deletes its surface, then its bitmap.
+void deleteBackBuffer();
+
+// At the main window's creation: the 240 x 320 back buffer, the seven images from `resources`
+// (the program's own instance, held by the shell), the seeding of the puzzle's random source,
+// then the tile and mark pens and brushes.
+void loadGraphics(platform::Instance resources);
+
+// Draws the whole screen for the game's state into the back buffer and presents it: the
+// title when Idle, otherwise the grid with its mismatch marks and, once nothing mismatches,
+// the win banner. The one place where a game becomes Solved.
+void renderFrame(platform::WindowHandle window);
+
+// Copies the back buffer to the window's client area, top-left on top-left.
+void presentBackBuffer(platform::WindowHandle window);
+
+// At the main window's destruction: everything loadGraphics made.
+void releaseGraphics();
+
+}  // namespace render

@@ -1,0 +1,37 @@
+// Whole frames compared pixel for pixel with pictures kept in tests/render/golden/. After an
+// intended change: KELVARO_UPDATE_GOLDEN=1 ctest --test-dir <build> -R RenderGolden
+#include <gtest/gtest.h>
+
+#include "core/generator.h"
+#include "core/random_source.h"
+#include "render/renderer.h"
+#include "render_fixture.h"
+
+namespace render::testing {
+namespace {
+
+using RenderGolden = RenderTest;
+
+TEST_F(RenderGolden, TitleScreen) {
+    renderIdle();
+    expectGolden("title");
+}
+
+TEST_F(RenderGolden, FourByFourGameInPlayWithMarks) {
+    core::SeededRandomSource source(20261218);
+    core::Board board;
+    ASSERT_TRUE(core::newGame(board, source, 4, 4));
+    ASSERT_GT(core::countMismatches(board), 3);
+    renderGame(board, core::GameState::Playing);
+    ASSERT_EQ(core::theGame().state, core::GameState::Playing);
+    expectGolden("playing_4x4");
+}
+
+TEST_F(RenderGolden, SolvedSevenBySeven) {
+    renderGame(matchedBoard(7, 2), core::GameState::Playing);
+    ASSERT_EQ(core::theGame().state, core::GameState::Solved);
+    expectGolden("solved_7x7");
+}
+
+}  // namespace
+}  // namespace render::testing
