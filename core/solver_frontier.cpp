@@ -211,9 +211,11 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
                          const FrontierBounds& bounds) {
     const std::size_t words = Words != 0 ? Words : runtimeWords;
     FrontierResult result;
-    // Every layer's parents and options are kept to read the arrangement back at the end.
-    std::vector<std::vector<std::int32_t>> parents(plans.size());
-    std::vector<std::vector<std::uint8_t>> options(plans.size());
+    // Every layer's parents and options are kept, one layer after another, to read the
+    // arrangement back at the end.
+    std::vector<std::int32_t> parents;
+    std::vector<std::uint8_t> options;
+    std::vector<std::size_t> layerStart(plans.size());
     Layer current, next;
     current.words = next.words = words;
     std::vector<Word> longKey(Words != 0 ? 0 : words, 0);
@@ -265,15 +267,16 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
         }
         const auto remaining = static_cast<std::int64_t>(plans.size() - k);
         const std::int64_t room = std::min(bounds.maxLayerStates,
-                                           std::max<std::int64_t>(64, (bounds.maxTotalStates - used) / remaining));
+                                           std::max<std::int64_t>(1, (bounds.maxTotalStates - used) / remaining));
         if (static_cast<std::int64_t>(next.size()) > room) {
             index.reset(next, 0);
             keepCheapest(next, static_cast<std::size_t>(room));
             exact = false;
         }
         used += static_cast<std::int64_t>(next.size());
-        parents[k] = next.parent;
-        options[k] = next.option;
+        layerStart[k] = parents.size();
+        parents.insert(parents.end(), next.parent.begin(), next.parent.end());
+        options.insert(options.end(), next.option.begin(), next.option.end());
         std::swap(current, next);
     }
 
@@ -286,8 +289,8 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
     result.choice.assign(plans.size(), 0);
     auto at = static_cast<std::size_t>(best);
     for (std::size_t k = plans.size(); k-- > 0;) {
-        result.choice[k] = options[k][at];
-        at = static_cast<std::size_t>(parents[k][at]);
+        result.choice[k] = options[layerStart[k] + at];
+        at = static_cast<std::size_t>(parents[layerStart[k] + at]);
     }
     return result;
 }

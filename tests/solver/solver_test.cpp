@@ -1,0 +1,265 @@
+// The solver: exact minimum against brute force, perfect arrangements of generated boards,
+// the tie-breaks, boards without a perfect arrangement, the bounds, and the hint helper.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <random>
+#include <tuple>
+
+#include "core/generator.h"
+#include "core/random_source.h"
+#include "core/solver.h"
+
+namespace {
+
+using core::Board;
+using core::SolveResult;
+using core::Tile;
+
+Board boardOf(std::int32_t n, const std::vector<Tile>& tiles) {
+    Board b;
+    b.gridSide = n;
+    b.rows.assign(static_cast<std::size_t>(n), std::vector<Tile>(static_cast<std::size_t>(n)));
+    for (std::int32_t i = 0; i < n * n; ++i) b.at(i % n, i / n) = tiles[static_cast<std::size_t>(i)];
+    return b;
+}
+
+// Every edge drawn at random: most such boards with three or four colours have no perfect arrangement.
+Board randomBoard(std::int32_t n, std::int32_t colours, std::mt19937& rng) {
+    std::uniform_int_distribution<core::EdgeColor> colour(0, colours - 1);
+    std::vector<Tile> tiles;
+    for (std::int32_t i = 0; i < n * n; ++i) tiles.push_back(Tile{colour(rng), colour(rng), colour(rng), colour(rng)});
+    return boardOf(n, tiles);
+}
+
+Board generatedBoard(std::int32_t n, std::int32_t colours, std::uint32_t seed) {
+    core::SeededRandomSource source(seed);
+    Board b;
+    EXPECT_TRUE(core::newGame(b, source, n, colours));
+    return b;
+}
+
+Board arranged(Board board, const SolveResult& result) {
+    core::applyArrangement(board, result);
+    return board;
+}
+
+using Rank = std::tuple<std::int32_t, std::int32_t, std::int32_t>;  // mismatches, turned tiles, quarter turns
+
+// The best rank over all 4^(n*n) ways to turn the tiles.
+Rank bruteForceBest(const Board& board) {
+    const std::int32_t n = board.gridSide;
+    const auto tiles = static_cast<std::size_t>(n * n);
+    std::vector<std::array<Tile, 4>> turned(tiles);
+    for (std::size_t i = 0; i < tiles; ++i) {
+        Board one = boardOf(1, {board.at(static_cast<std::int32_t>(i) % n, static_cast<std::int32_t>(i) / n)});
+        for (std::size_t k = 0; k < 4; ++k) {
+            turned[i][k] = one.at(0, 0);
+            core::rotateTile(one, 0, 0);
+        }
+    }
+    std::vector<std::size_t> turns(tiles, 0);
+    Rank best{1 << 30, 0, 0};
+    while (true) {
+        std::int32_t mismatches = 0, turnedTiles = 0, quarters = 0;
+        for (std::size_t i = 0; i < tiles; ++i) {
+            const Tile& t = turned[i][turns[i]];
+            const std::size_t c = i % static_cast<std::size_t>(n);
+            if (i >= static_cast<std::size_t>(n)) mismatches += t.top != turned[i - n][turns[i - n]].bottom;
+            if (c > 0) mismatches += t.left != turned[i - 1][turns[i - 1]].right;
+            turnedTiles += turns[i] > 0;
+            quarters += static_cast<std::int32_t>(turns[i]);
+        }
+        best = std::min(best, Rank{mismatches, turnedTiles, quarters});
+        std::size_t i = 0;
+        while (i < tiles && ++turns[i] == 4) turns[i++] = 0;
+        if (i == tiles) return best;
+    }
+}
+
+// What a result claims must be what its turns do.
+void expectConsistent(const Board& board, const SolveResult& r) {
+    std::int32_t turnedTiles = 0, quarters = 0;
+    for (const auto& row : r.turns)
+        for (const std::int32_t k : row) {
+            EXPECT_GE(k, 0);
+            EXPECT_LE(k, 3);
+            turnedTiles += k > 0;
+            quarters += k;
+        }
+    EXPECT_EQ(r.turnedTiles, turnedTiles);
+    EXPECT_EQ(r.quarterTurns, quarters);
+    EXPECT_EQ(r.mismatches, core::countMismatches(arranged(board, r)));
+}
+
+TEST(SolverExactness, EqualsBruteForceOnSmallBoards) {
+    std::mt19937 rng(20261218);
+    struct Case {
+        std::int32_t n;
+        std::int32_t randomBoards;
+        std::int32_t generatedBoards;
+    };
+    for (const Case& c : {Case{2, 300, 60}, Case{3, 25, 8}}) {
+        for (std::int32_t colours = 1; colours <= 4; ++colours) {
+            std::vector<Board> boards;
+            for (std::int32_t i = 0; i < c.randomBoards; ++i) boards.push_back(randomBoard(c.n, colours, rng));
+            for (std::int32_t i = 0; i < c.generatedBoards; ++i)
+                boards.push_back(generatedBoard(c.n, colours, static_cast<std::uint32_t>(1000 * colours + i)));
+            std::int32_t withoutPerfect = 0;
+            for (const Board& b : boards) {
+                const SolveResult r = core::solveBoard(b);
+                const Rank expected = bruteForceBest(b);
+                ASSERT_EQ((Rank{r.mismatches, r.turnedTiles, r.quarterTurns}), expected)
+                    << "n " << c.n << " colours " << colours;
+                EXPECT_TRUE(r.proven);
+                expectConsistent(b, r);
+                withoutPerfect += std::get<0>(expected) > 0;
+            }
+            // The sample covers boards without a perfect arrangement wherever they can arise.
+            if (colours >= 2) {
+                EXPECT_GT(withoutPerfect, 0) << "n " << c.n << " colours " << colours;
+            }
+        }
+    }
+}
+
+TEST(SolverPerfect, SolvesEveryGeneratedBoardOfThePlayableSizes) {
+    for (std::int32_t n = 2; n <= 7; ++n) {
+        for (std::int32_t colours = 1; colours <= 4; ++colours) {
+            for (std::uint32_t seed = 0; seed < 40; ++seed) {
+                const Board b = generatedBoard(n, colours, seed * 7919u + static_cast<std::uint32_t>(n * 10 + colours));
+                const SolveResult r = core::solveBoard(b);
+                ASSERT_EQ(r.mismatches, 0) << "n " << n << " colours " << colours << " seed " << seed;
+                EXPECT_TRUE(r.proven);
+                EXPECT_TRUE(core::isSolved(arranged(b, r)));
+                if (colours == 1) {
+                    EXPECT_EQ(r.turnedTiles, 0);
+                }
+            }
+        }
+    }
+}
+
+TEST(SolverPerfect, SolvesLargeGeneratedBoards) {
+    for (const std::int32_t n : {20, 50, 200}) {
+        for (std::int32_t colours = 1; colours <= 4; ++colours) {
+            const Board b = generatedBoard(n, colours, static_cast<std::uint32_t>(n + colours));
+            const SolveResult r = core::solveBoard(b);
+            EXPECT_EQ(r.mismatches, 0) << "n " << n << " colours " << colours;
+            EXPECT_TRUE(r.proven);
+            EXPECT_TRUE(core::isSolved(arranged(b, r)));
+            expectConsistent(b, r);
+        }
+    }
+}
+
+TEST(SolverTieBreak, TurnsAsLittleAsPossible) {
+    struct Case {
+        const char* what;
+        std::vector<Tile> tiles;  // a 2 x 2 board, row by row
+        std::vector<std::vector<std::int32_t>> turns;
+    };
+    const Case cases[] = {
+        {"a matched board with symmetric tiles stays as it is",
+         {{0, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 1}, {1, 1, 1, 1}},
+         {{0, 0}, {0, 0}}},
+        // Tile (1, 0) shows 0 on its left where 1 is needed; its top-bottom/left-right symmetry
+        // makes one quarter turn do what three would.
+        {"one quarter turn rather than three",
+         {{0, 0, 0, 1}, {1, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+         {{0, 1}, {0, 0}}},
+        // Either tile can move the odd colour off the shared edge: two turns of the left one
+        // beat three of the right one.
+        {"the fewest quarter turns among one-tile fixes",
+         {{0, 0, 0, 1}, {1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+         {{2, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        const Board b = boardOf(2, c.tiles);
+        const SolveResult r = core::solveBoard(b);
+        EXPECT_EQ(r.mismatches, 0) << c.what;
+        EXPECT_EQ(r.turns, c.turns) << c.what;
+        EXPECT_TRUE(r.proven) << c.what;
+    }
+}
+
+TEST(SolverWithoutPerfectArrangement, FindsTheExactMinimumOnHandMadeBoards) {
+    struct Case {
+        const char* what;
+        std::int32_t n;
+        std::vector<Tile> tiles;
+        std::int32_t mismatches;
+    };
+    const Tile zero{0, 0, 0, 0}, one{1, 1, 1, 1};
+    const Case cases[] = {
+        {"one plain tile of another colour in a corner", 2, {one, zero, zero, zero}, 2},
+        {"one plain tile of another colour in the centre", 3, {zero, zero, zero, zero, one, zero, zero, zero, zero}, 4},
+        // Tile (0, 0) has colour 1 on three sides, and two of its sides face a neighbour.
+        {"three odd edges on a corner tile", 2, {{0, 1, 1, 1}, zero, zero, zero}, 1},
+    };
+    for (const Case& c : cases) {
+        const Board b = boardOf(c.n, c.tiles);
+        const SolveResult r = core::solveBoard(b);
+        EXPECT_EQ(r.mismatches, c.mismatches) << c.what;
+        EXPECT_TRUE(r.proven) << c.what;
+        expectConsistent(b, r);
+    }
+    // The best arrangement of the corner tile turns its one 0 edge inside, to the right (one
+    // quarter turn) rather than to the bottom (two).
+    const SolveResult corner = core::solveBoard(boardOf(2, {{0, 1, 1, 1}, zero, zero, zero}));
+    EXPECT_EQ(corner.turnedTiles, 1);
+    EXPECT_EQ(corner.quarterTurns, 1);
+}
+
+TEST(SolverBounds, SaysWhenABoundStoppedTheSearch) {
+    std::mt19937 rng(7);
+    core::SolveLimits quick;
+    quick.maxTotalStates = 200'000;
+    const Board large = randomBoard(40, 4, rng);
+    const SolveResult r = core::solveBoard(large, quick);
+    EXPECT_FALSE(r.proven);
+    expectConsistent(large, r);
+    EXPECT_LT(r.mismatches, core::countMismatches(large));
+
+    core::SolveLimits tight;
+    tight.maxFrontierStates = 2;
+    const Board small = randomBoard(5, 4, rng);
+    const SolveResult bounded = core::solveBoard(small, tight);
+    EXPECT_FALSE(bounded.proven);
+    expectConsistent(small, bounded);
+    EXPECT_GE(bounded.mismatches, core::solveBoard(small).mismatches);
+}
+
+TEST(SolverEdgeCases, BoardsWithoutComparisons) {
+    const SolveResult empty = core::solveBoard(Board{});
+    EXPECT_TRUE(empty.turns.empty());
+    EXPECT_TRUE(empty.proven);
+    const SolveResult single = core::solveBoard(boardOf(1, {{0, 1, 2, 3}}));
+    EXPECT_EQ(single.turns, (std::vector<std::vector<std::int32_t>>{{0}}));
+    EXPECT_EQ(single.mismatches, 0);
+    EXPECT_FALSE(core::chooseHintTile(boardOf(1, {{0, 1, 2, 3}}), single).has_value());
+}
+
+TEST(SolverHint, PicksTheTileWhoseTurnRemovesTheMostMarks) {
+    for (std::uint32_t seed = 0; seed < 30; ++seed) {
+        Board b = generatedBoard(5, 3, seed);
+        const SolveResult r = core::solveBoard(b);
+        const std::vector<core::TilePosition> candidates = core::tilesToTurn(r);
+        const std::optional<core::TilePosition> hint = core::chooseHintTile(b, r);
+        ASSERT_EQ(hint.has_value(), !candidates.empty());
+        if (!hint) continue;
+        const auto gain = [&](core::TilePosition p) {
+            Board trial = b;
+            core::applyTurns(trial, r, p);
+            return core::countMismatches(b) - core::countMismatches(trial);
+        };
+        for (const core::TilePosition& p : candidates) EXPECT_GE(gain(*hint), gain(p)) << "seed " << seed;
+        EXPECT_NE(r.turns[hint->row][hint->column], 0);
+    }
+    Board done = generatedBoard(4, 4, 99);
+    core::applyArrangement(done, core::solveBoard(done));
+    EXPECT_FALSE(core::chooseHintTile(done, core::solveBoard(done)).has_value());
+}
+
+}  // namespace
