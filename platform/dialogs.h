@@ -34,13 +34,17 @@ namespace notify {
 inline constexpr std::uint16_t Clicked = 0x0000;
 inline constexpr std::uint16_t FocusGained = 0x0100;
 inline constexpr std::uint16_t FocusLost = 0x0200;
-inline constexpr std::uint16_t Changed = 0x0300;
+inline constexpr std::uint16_t Changed = 0x0300;  // an entry field's text was edited by typing
 }  // namespace notify
 
 // Runs a dialog from template bytes (ResourceType::Dialog) as a modal child of owner: the owner
 // is disabled and loses the focus, the dialog gets the start event (second parameter: param) and
 // then the focus goes to its first tab stop unless the procedure moved it. Returns the result
-// given to endDialog, or -1 when the template is malformed.
+// given to endDialog, or -1 when the template is malformed. A quit message seen meanwhile ends
+// the dialog with 0 and is posted again for the caller's loop; a dialog destroyed from outside
+// (with its owner) ends with 0. Keys: Tab and Shift+Tab walk the tab stops; Enter presses the
+// focused push button, else the default push button, else sends command 1; Escape sends
+// command 2. The focus returns to the owner when the dialog ends.
 std::int32_t runModalDialog(Instance instance, std::span<const std::uint8_t> templateBytes, WindowHandle owner,
                             DialogProc procedure, std::uint32_t param);
 WindowHandle findDialogControl(WindowHandle dialog, std::int32_t id);

@@ -29,7 +29,9 @@ struct MenuBarRequest {
 static_assert(sizeof(MenuBarRequest) == 32);
 
 // Builds the bar at the bottom of the screen; false (and no window) when the request or its
-// resources are not usable.
+// resources are not usable. The bar is owned by the request's owner and goes with it; a chosen
+// item arrives at the owner as Command (item command, 0); while the owner is disabled (a modal
+// dialog runs) the bar opens nothing.
 bool createMenuBar(MenuBarRequest* request);
 
 // Flags of prepareDialog.

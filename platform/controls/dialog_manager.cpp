@@ -185,6 +185,8 @@ DialogLayout layoutFromTemplate(const DialogTemplate& dialogTemplate, WindowHand
 
 std::int32_t dialogWindowProc(WindowHandle window, std::uint32_t event, std::uint32_t first, std::uint32_t second) {
     DialogState* state = stateOf(window);
+    // A dialog destroyed from outside (with its owner, say) ends its modal loop.
+    if (state != nullptr && event == event::Destroy) state->ended = true;
     if (state != nullptr && state->procedure != nullptr) {
         const std::int32_t handled = state->procedure(window, event, first, second);
         if (handled != 0) return handled;

@@ -124,7 +124,8 @@ std::int32_t menuBarProc(WindowHandle bar, std::uint32_t event, std::uint32_t fi
         paint(bar, *state);
         return 0;
     case event::StylusDown: {
-        const std::int32_t index = buttonAt(*state, unpackPoint(second));
+        // While the owner is disabled (a modal dialog runs) the bar issues nothing.
+        const std::int32_t index = isWindowEnabled(state->owner) ? buttonAt(*state, unpackPoint(second)) : -1;
         if (index < 0) return 0;
         if (state->buttons[static_cast<std::size_t>(index)].dropDown) {
             openButtonMenu(bar, *state, index);

@@ -145,6 +145,13 @@ TEST_F(DialogTest, AQuitSeenInsideEndsTheDialogAndReachesTheOuterLoop) {
     EXPECT_EQ(message.first, 5u);
 }
 
+TEST_F(DialogTest, ClosingTheOwnerWhileItsDialogRunsEndsTheDialog) {
+    play({[] { return std::vector<Step>{HeadlessBackend::closeRequest()}; }});
+    EXPECT_EQ(runDialog(kFormDialog), 0);
+    EXPECT_FALSE(isWindow(owner));
+    EXPECT_FALSE(isWindow(dialogEvents(event::DialogStart).at(0).window));
+}
+
 TEST_F(DialogTest, AMalformedTemplateFailsWithoutTouchingTheOwner) {
     const std::span<const std::uint8_t> whole = dialogBytes(kFormDialog);
     EXPECT_EQ(runModalDialog(testModule(), whole.first(whole.size() - 3), owner, nullptr, 0), -1);

@@ -190,6 +190,14 @@ TEST_F(MenuBarTest, TappingTheOtherButtonSwitchesMenus) {
     EXPECT_EQ(ownerCommands(), (std::vector<std::uint16_t>{kOptions}));
 }
 
+TEST_F(MenuBarTest, WhileAModalDialogDisablesTheOwnerTheBarOpensNothing) {
+    Rect menu{1, 1, 1, 1};
+    play({tapButton(0), check([&] { menu = openMenu(button(0).x); }), press({key::Return})});
+    showMessageBox(owner, u"Busy.", u"Notice");
+    EXPECT_EQ(menu.width(), 0);
+    EXPECT_TRUE(ownerCommands().empty());
+}
+
 TEST_F(MenuBarTest, DestroyingTheBarRemovesItAndItsOpenMenu) {
     Rect open, afterwards{1, 1, 1, 1};
     Point mainButton;
