@@ -189,6 +189,10 @@ struct SdlBackend::Host {
 
 SdlBackend::SdlBackend() : host_(std::make_unique<Host>()) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel: crisp at every factor
+    // Scaling a 240 x 320 picture needs no graphics card: the software renderer starts in a
+    // fraction of the time and memory of a GL context. SDL_RENDER_DRIVER still overrides it.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         host_->error = SDL_GetError();
         return;

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Measures the real window (SDL2) on a private Xvfb display: the CPU it uses, as a share of one
+# core over ten seconds, while it shows a static screen and redraws it on a 50 ms timer as the
+# game does; the time from starting the process to its first presented frame (five starts);
+# and its peak resident memory.
+#   tools/measure-window.sh [BUILD_DIR]     (default: build/default; needs its xvfb_probe)
+set -eu
+build=${1:-build/default}
+probe="$build/tests/xvfb/xvfb_probe"
+[ -x "$probe" ] || { echo "no $probe: build the xvfb_probe target first" >&2; exit 1; }
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (tools/install-deps.sh test)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb=""; app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+export SDL_VIDEODRIVER=x11
+
+# Starts the probe with the 50 ms timer and waits for its first frame; leaves the milliseconds
+# from the start to that frame in $first_ms.
+start_probe() {
+  local started; started=$(date +%s%N)
+  "$probe" --timer 50 >"$work/log" 2>&1 &
+  app=$!
+  for _ in $(seq 200); do grep -q '^first-frame' "$work/log" && break; sleep 0.01; done
+  local shown; shown=$(sed -n 's/^first-frame //p' "$work/log")
+  [ -n "$shown" ] || { echo "the probe showed no frame" >&2; cat "$work/log" >&2; exit 1; }
+  first_ms=$(( (shown - started) / 1000000 ))
+}
+stop_probe() { kill "$app"; wait "$app" 2>/dev/null || true; app=""; }
+
+firsts=()
+for _ in 1 2 3 4 5; do start_probe; firsts+=("$first_ms"); stop_probe; done
+sorted=$(printf '%s\n' "${firsts[@]}" | sort -n | tr '\n' ' ')
+
+start_probe
+sleep 1  # past start-up
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+before=$(cpu); sleep 10; after=$(cpu)
+peak_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
+stop_probe
+
+share=$(awk -v d=$((after - before)) -v t="$ticks" 'BEGIN { printf "%.2f", 100 * d / t / 10 }')
+echo "start to first presented frame: ${sorted% } ms (five starts, sorted)"
+echo "CPU over 10 s, static screen, 50 ms timer: ${share} % of one core ($((after - before)) ticks of 1/${ticks} s)"
+echo "peak resident memory: $((peak_kb / 1024)) MiB (${peak_kb} kB)"
