@@ -4,6 +4,7 @@
 
 #include "core/board.h"
 #include "render/assets.h"
+#include "render/highlight.h"
 #include "render/loaded_graphics.h"
 #include "render/renderer.h"
 
@@ -132,6 +133,7 @@ void renderFrame(platform::WindowHandle window) {
             for (std::int32_t c = 0; c < board.gridSide; ++c) allMatched = drawTile(f, board, mismatches, c, r) && allMatched;
         if (allMatched) game.state = core::GameState::Solved;
         if (game.state == core::GameState::Solved) copyImage(f, graphics.win, kBannerOnScreen, kBanner);
+        else drawHighlight(f.target, board);
     }
 
     presentBackBuffer(window);

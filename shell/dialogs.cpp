@@ -1,0 +1,114 @@
+// The dialog procedures: three information dialogs closed by Done, and New Game.
+#include "shell/dialogs.h"
+
+#include "core/board.h"
+#include "core/decimal_entry.h"
+#include "core/generator.h"
+#include "platform/platform.h"
+#include "resources/ids.h"
+
+namespace shell {
+namespace {
+
+constexpr std::uint32_t kInformationFlags =
+    platform::kPrepareDoneButton | platform::kPrepareFullScreen | platform::kPrepareInputPanelDown;
+constexpr std::uint32_t kNewGameFlags = platform::kPrepareFullScreen | platform::kPrepareInputPanelDown;
+
+constexpr char16_t kDefaultBoxes[] = u"2";
+constexpr char16_t kDefaultColors[] = u"3";
+constexpr std::int32_t kBoxesCapacity = 5;   // at most the first 4 characters
+constexpr std::int32_t kColorsCapacity = 3;  // at most the first 2 characters
+
+constexpr char16_t kRangeMessage[] =
+    u"Please choose from 1 to 7 boxes and from 1 to 4 colors.";
+
+constexpr std::int32_t kResultStart = 1;
+constexpr std::int32_t kResultCancel = 2;
+
+// The information dialogs behave alike: prepared with Done, closed only by command 1.
+std::int32_t informationDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first) {
+    if (event == platform::event::DialogStart) {
+        platform::prepareDialog(dialog, kInformationFlags);
+        return 1;
+    }
+    if (event == platform::event::Command && platform::lowWord(first) == IDOK) {
+        platform::endDialog(dialog, 1);
+        return 1;
+    }
+    return 0;
+}
+
+std::int32_t readEntry(platform::WindowHandle dialog, std::int32_t id, std::int32_t capacity) {
+    char16_t text[kBoxesCapacity] = {};
+    platform::readControlText(dialog, id, text, capacity);
+    return core::parseDecimalEntry(text);
+}
+
+// Entries outside the working range would build a game that cannot be drawn or cannot be
+// built: say so, keep the entries, and put the focus on the first offending field.
+bool acceptEntries(platform::WindowHandle dialog, std::int32_t gridSide, std::int32_t colors) {
+    const bool sideOk = gridSide >= kMinGridSide && gridSide <= kMaxGridSide;
+    const bool colorsOk = colors >= kMinColors && colors <= kMaxColors;
+    if (sideOk && colorsOk) return true;
+    platform::showMessageBox(dialog, kRangeMessage, u"New Game");
+    platform::setFocus(platform::findDialogControl(dialog, sideOk ? IDC_COLORS : IDC_BOXES));
+    return false;
+}
+
+void startGame(platform::WindowHandle dialog) {
+    platform::showInputPanel(0);
+    const std::int32_t gridSide = readEntry(dialog, IDC_BOXES, kBoxesCapacity);
+    const std::int32_t colors = readEntry(dialog, IDC_COLORS, kColorsCapacity);
+    if (!acceptEntries(dialog, gridSide, colors) || !core::newGame(gridSide, colors)) return;
+    core::theGame().state = core::GameState::Playing;
+    platform::endDialog(dialog, kResultStart);
+}
+
+}  // namespace
+
+std::int32_t aboutDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
+                             std::uint32_t) {
+    return informationDialogProc(dialog, event, first);
+}
+
+std::int32_t howToPlayDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
+                                 std::uint32_t) {
+    return informationDialogProc(dialog, event, first);
+}
+
+std::int32_t gameOptionsDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
+                                   std::uint32_t) {
+    return informationDialogProc(dialog, event, first);
+}
+
+std::int32_t newGameDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
+                               std::uint32_t) {
+    if (event == platform::event::DialogStart) {
+        platform::prepareDialog(dialog, kNewGameFlags);
+        platform::setControlText(dialog, IDC_BOXES, kDefaultBoxes);
+        platform::setControlText(dialog, IDC_COLORS, kDefaultColors);
+        return 1;
+    }
+    if (event != platform::event::Command) return 0;
+
+    const std::uint16_t id = platform::lowWord(first);
+    const std::uint16_t code = platform::highWord(first);
+    switch (id) {
+        case IDOK:
+            startGame(dialog);
+            return 1;
+        case IDCANCEL:
+            platform::showInputPanel(0);
+            platform::endDialog(dialog, kResultCancel);
+            return 1;
+        case IDC_BOXES:
+        case IDC_COLORS:
+            if (code == platform::notify::FocusGained) platform::showInputPanel(1);
+            if (code == platform::notify::FocusLost) platform::showInputPanel(0);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace shell

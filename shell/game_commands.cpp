@@ -1,0 +1,50 @@
+// Hint and Solve Puzzle on the process-wide game, through the exact solver.
+#include "shell/game_commands.h"
+
+#include "core/board.h"
+#include "core/solver.h"
+#include "platform/platform.h"
+#include "render/highlight.h"
+
+namespace shell {
+namespace {
+
+constexpr char16_t kNoPerfectArrangement[] =
+    u"This puzzle has no arrangement in which every edge matches. The board now shows the best "
+    u"arrangement there is.";
+constexpr char16_t kNothingToHint[] = u"Every square already stands as the best arrangement has it.";
+
+bool playing() { return core::theGame().state == core::GameState::Playing; }
+
+}  // namespace
+
+void giveHint(platform::WindowHandle window) {
+    if (!playing()) return;
+    core::Board& board = core::theGame().board;
+    const core::SolveResult best = core::solveBoard(board);
+    const auto tile = core::chooseHintTile(board, best);
+    if (!tile) {
+        platform::showMessageBox(window, kNothingToHint, u"Hint");
+        return;
+    }
+    core::applyTurns(board, best, *tile);
+    render::setHighlightedTile(core::GridCell{tile->column, tile->row});
+    platform::startTimer(window, HINT_TIMER, HINT_SHOW_MS);
+}
+
+void solvePuzzle(platform::WindowHandle window) {
+    if (!playing()) return;
+    core::Board& board = core::theGame().board;
+    const core::SolveResult best = core::solveBoard(board);
+    core::applyArrangement(board, best);
+    render::setHighlightedTile(std::nullopt);
+    if (best.mismatches > 0) platform::showMessageBox(window, kNoPerfectArrangement, u"Solve Puzzle");
+}
+
+void onGameTimer(platform::WindowHandle window, std::uint32_t timerId) {
+    if (timerId != HINT_TIMER) return;
+    platform::stopTimer(window, HINT_TIMER);
+    render::setHighlightedTile(std::nullopt);
+}
+
+}  // namespace shell

@@ -1,0 +1,98 @@
+// The main window's events and its command table.
+#include "shell/main_window.h"
+
+#include "core/tap.h"
+#include "platform/platform.h"
+#include "render/renderer.h"
+#include "resources/ids.h"
+#include "shell/app.h"
+#include "shell/dialogs.h"
+#include "shell/game_commands.h"
+
+namespace shell {
+namespace {
+
+// The shell's activation record, handed to the setting-change handler; never written here.
+platform::ActivationInfo& activationInfo() {
+    static platform::ActivationInfo info{};
+    return info;
+}
+
+// Finds a dialog template among the program's resources and runs it modally over the window.
+void runDialog(platform::WindowHandle window, std::int32_t templateId, platform::DialogProc procedure) {
+    const auto bytes = platform::findResource(instanceHandle(), platform::ResourceType::Dialog, templateId);
+    platform::runModalDialog(instanceHandle(), bytes, window, procedure, 0);
+}
+
+std::int32_t onCommand(platform::WindowHandle window, std::uint32_t first, std::uint32_t second) {
+    switch (platform::lowWord(first)) {
+        case IDOK:  // Ctrl+Q: deactivate, then exactly what Exit does
+            platform::sendEvent(window, platform::event::Activate, 0, window);
+            [[fallthrough]];
+        case IDM_MAIN_EXIT:
+            platform::sendEvent(window, platform::event::Close, 0, 0);
+            return 0;
+        case IDM_HELP_ABOUT:
+            runDialog(window, IDD_ABOUTBOX, aboutDialogProc);
+            return 0;
+        case IDM_MAIN_NEWGAME:
+            runDialog(window, IDD_NEWGAME, newGameDialogProc);
+            return 0;
+        case IDM_HELP_HOWTOPLAY:
+            runDialog(window, IDD_HOWTOPLAY, howToPlayDialogProc);
+            return 0;
+        case IDM_HELP_OPTIONS:
+            runDialog(window, IDD_GAMEOPTIONS, gameOptionsDialogProc);
+            return 0;
+        case IDM_MAIN_HINT:
+            giveHint(window);
+            return 0;
+        case IDM_MAIN_SOLVE:
+            solvePuzzle(window);
+            return 0;
+        default:
+            return platform::defaultEventProc(window, platform::event::Command, first, second);
+    }
+}
+
+}  // namespace
+
+std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, std::uint32_t first,
+                            std::uint32_t second) {
+    switch (event) {
+        case platform::event::Create:
+            setMenuBarHandle(createMenuBar(window));
+            render::loadGraphics(instanceHandle());
+            platform::startTimer(window, RENDER_TIMER, RENDER_PERIOD_MS);
+            return 0;
+        case platform::event::Destroy:
+            if (menuBarHandle() != 0) platform::destroyWindow(menuBarHandle());
+            setMenuBarHandle(0);
+            render::releaseGraphics();
+            platform::stopTimer(window, RENDER_TIMER);
+            platform::postQuit(0);
+            return 0;
+        case platform::event::FocusGained:
+            platform::startTimer(window, RENDER_TIMER, RENDER_PERIOD_MS);
+            return 0;
+        case platform::event::FocusLost:
+            platform::stopTimer(window, RENDER_TIMER);
+            return 0;
+        case platform::event::SettingChange:
+            platform::handleSettingChange(window, first, second, &activationInfo());
+            return 0;
+        case platform::event::Command:
+            return onCommand(window, first, second);
+        case platform::event::Timer:
+            if (first == RENDER_TIMER) render::renderFrame(window);
+            onGameTimer(window, first);
+            return 0;
+        case platform::event::StylusDown:
+            core::handleTap(second);
+            return 0;
+        default:
+            return platform::defaultEventProc(window, event, first, second);
+    }
+}
+
+}  // namespace shell
