@@ -40,12 +40,16 @@ fuzz:
 
 # --- The browser page -------------------------------------------------------------------------
 # web-site builds build/web/site (index.html, kelvaro.js, kelvaro.wasm) for any static server;
-# serve-web serves it on 127.0.0.1; web-test runs the browser tests against it.
-.PHONY: web-site serve-web web-test-deps web-test
+# serve-web serves it on 127.0.0.1; web-test runs the browser tests against it; web-measure
+# prints the page's size and its time to the first frame. The resources are compiled by the
+# host's rescomp, from the default build.
+.PHONY: web-site serve-web web-test-deps web-test web-measure
 WEB_PORT ?= 8080
 
 web-site:
-	@tools/install-deps.sh build web
+	@tools/install-deps.sh build play web
+	cmake --preset default
+	cmake --build --preset default --target rescomp -j $(JOBS)
 	cmake --preset web
 	cmake --build --preset web --target kelvaro_web_site -j $(JOBS)
 
@@ -60,3 +64,6 @@ web-test-deps:
 web-test: web-site web-test-deps
 	cmake --preset default
 	ctest --preset default -R '^web_'
+
+web-measure: web-site web-test-deps
+	node tests/web/measure_page.mjs build/web/site

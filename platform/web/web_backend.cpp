@@ -18,9 +18,11 @@ std::int32_t kelvaroWebTakeInput(std::int32_t* fields);
 // Returns to the browser until input arrives or timeoutMs passes (-1: no timeout).
 void kelvaroWebWait(std::int32_t timeoutMs);
 void kelvaroWebPresent(const std::uint32_t* rgbaPixels, std::int32_t width, std::int32_t height);
+void kelvaroWebShowTitle(const char16_t* title);
+void kelvaroWebRaise();
 }
 
-namespace platform::web {
+namespace platform {
 namespace {
 
 // The page numbers its input kinds by their place in this table.
@@ -76,4 +78,8 @@ void WebBackend::present(const Color* screenPixels) {
     kelvaroWebPresent(canvasPixels_.data(), kScreenWidth, kScreenHeight);
 }
 
-}  // namespace platform::web
+void WebBackend::showTitle(const std::u16string& title) { kelvaroWebShowTitle(title.c_str()); }
+
+void WebBackend::raiseHostWindow() { kelvaroWebRaise(); }
+
+}  // namespace platform

@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
 
-namespace platform::web {
+namespace platform {
 
 class WebBackend final : public Backend {
 public:
@@ -21,9 +22,14 @@ public:
     std::uint64_t nowMs() override;
     bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) override;
     void present(const Color* screenPixels) override;
+    // The page's title.
+    void showTitle(const std::u16string& title) override;
+    void raiseHostWindow() override;
+    // The page types printable text itself, from the keyboard's layout.
+    bool deliversText() const override { return true; }
 
 private:
     std::vector<std::uint32_t> canvasPixels_;  // the screen as opaque RGBA bytes for the canvas
 };
 
-}  // namespace platform::web
+}  // namespace platform

@@ -7,7 +7,7 @@ mergeInto(LibraryManager.library, {
     // Virtual keys of the named keys, by the key's value; letters and digits are their
     // upper-case ASCII codes.
     NAMED_KEYS: {
-      'Backspace': 0x08, 'Tab': 0x09, 'Enter': 0x0D, 'Shift': 0x10, 'Control': 0x11,
+      'Backspace': 0x08, 'Tab': 0x09, 'Enter': 0x0D, 'Shift': 0x10, 'Control': 0x11, 'Alt': 0x12,
       'Escape': 0x1B, ' ': 0x20, 'End': 0x23, 'Home': 0x24, 'ArrowLeft': 0x25,
       'ArrowUp': 0x26, 'ArrowRight': 0x27, 'ArrowDown': 0x28, 'Delete': 0x2E,
     },
@@ -155,5 +155,17 @@ mergeInto(LibraryManager.library, {
     if (performance.getEntriesByName('kelvaro-first-frame').length === 0) {
       performance.mark('kelvaro-first-frame');
     }
+  },
+
+  kelvaroWebShowTitle: function(title) {
+    var text = '';
+    for (var i = title >> 1; HEAPU16[i] !== 0; i++) text += String.fromCharCode(HEAPU16[i]);
+    document.title = text;
+  },
+
+  kelvaroWebRaise__deps: ['$KelvaroPage'],
+  kelvaroWebRaise: function() {
+    window.focus();
+    KelvaroPage.canvas.focus();
   },
 });

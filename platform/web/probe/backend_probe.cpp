@@ -39,7 +39,7 @@ std::vector<platform::Color> positionPicture() {
 }  // namespace
 
 int main() {
-    platform::web::WebBackend backend;
+    platform::WebBackend backend;
     platform::installBackend(&backend);
     std::vector<platform::Color> picture = positionPicture();
     backend.present(picture.data());

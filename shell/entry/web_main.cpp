@@ -1,0 +1,11 @@
+// The browser page's program: the web backend, the embedded resources, then the program itself.
+#include "platform/web/web_backend.h"
+#include "platform/window.h"
+#include "resources/embedded.h"
+#include "shell/app.h"
+
+int main() {
+    platform::WebBackend backend;
+    platform::installBackend(&backend);
+    return shell::programMain(kelvaroResources(), 0, u"", platform::kShow);
+}

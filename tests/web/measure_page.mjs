@@ -1,0 +1,48 @@
+// Measures the web page: the size of its files, plain and compressed, and the time from the
+// start of the page's load to its first frame in headless Chromium (median of several loads).
+//   node measure_page.mjs <site folder> [loads]
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { launchBrowser, ScreenPage, serve } from './harness.mjs';
+
+const site = process.argv[2];
+const loads = Number(process.argv[3] || 11);
+if (!site) throw new Error('usage: node measure_page.mjs <site folder> [loads]');
+
+const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(7);
+const total = { plain: 0, gzip: 0, brotli: 0 };
+console.log('file                       plain KB   gzip KB  brotli KB');
+for (const name of readdirSync(site).sort()) {
+  const data = readFileSync(join(site, name));
+  const sizes = {
+    plain: data.length,
+    gzip: gzipSync(data, { level: 9 }).length,
+    brotli: brotliCompressSync(data, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length,
+  };
+  for (const k of Object.keys(total)) total[k] += sizes[k];
+  console.log(`${name.padEnd(24)} ${kb(sizes.plain)}   ${kb(sizes.gzip)}   ${kb(sizes.brotli)}`);
+}
+console.log(`${'all'.padEnd(24)} ${kb(total.plain)}   ${kb(total.gzip)}   ${kb(total.brotli)}`);
+
+const server = await serve(site);
+const browser = await launchBrowser();
+const times = [];
+for (let i = 0; i < loads; i++) {
+  const screen = await ScreenPage.open(browser, server.url);
+  await screen.waitForFirstFrame();
+  // Both are measured from the start of the navigation.
+  times.push(await screen.page.evaluate(() => ({
+    firstFrame: performance.getEntriesByName('kelvaro-first-frame')[0].startTime,
+    loaded: performance.getEntriesByType('navigation')[0].loadEventStart,
+  })));
+  if (screen.errors.length > 0) throw new Error(`the page logged errors: ${screen.errors.join('; ')}`);
+  await screen.close();
+}
+await browser.close();
+await server.close();
+const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const firstFrame = median(times.map((t) => t.firstFrame));
+const loaded = median(times.map((t) => t.loaded));
+console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation start, ` +
+  `${(firstFrame - loaded).toFixed(0)} ms after the load event (median of ${loads} loads)`);
