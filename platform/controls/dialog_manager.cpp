@@ -243,14 +243,12 @@ std::int32_t runDialog(Instance instance, const DialogLayout& layout, WindowHand
         runLoop(state);
     }
 
+    // The owner is enabled again and has the focus back before the dialog goes, so the
+    // dialog's controls lose the focus while the dialog still exists.
     if (disableOwner && isWindow(owner)) enableWindow(owner, true);
-    if (isWindow(dialog)) {
-        showWindow(dialog, kShowHide);
-        if (owner != 0 && isWindow(owner)) setFocus(owner);
-        destroyWindow(dialog);
-    } else if (owner != 0 && isWindow(owner)) {
-        setFocus(owner);
-    }
+    if (isWindow(dialog)) showWindow(dialog, kShowHide);
+    if (owner != 0 && isWindow(owner)) setFocus(owner);
+    if (isWindow(dialog)) destroyWindow(dialog);
     return state.result;
 }
 

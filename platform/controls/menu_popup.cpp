@@ -91,6 +91,7 @@ WindowHandle openMenuPopup(WindowHandle bar, Rect buttonScreenRect, const SubMen
         y += height;
         if (!item.separator) width = std::max(width, kTextIndent + textWidth(item.text.c_str()) + kRightPadding + 2);
     }
+    width = std::min(width, kScreenWidth);
     for (Rect& row : state->rows) row.right = width - 1;
     const std::int32_t height = y + 1;
     const std::int32_t left = std::clamp(buttonScreenRect.left, 0, std::max(0, kScreenWidth - width));

@@ -96,6 +96,15 @@ TEST_F(EntryFieldTest, ReplacedTextTakesTypingAtItsEnd) {
     EXPECT_EQ(digits, u"39");
 }
 
+TEST_F(EntryFieldTest, EditsNotifyAChangeAndRefusedOrEmptyEditsDoNot) {
+    play({tapControl(kDigitsField), type(u"a1b2"), press({key::Back, key::Home, key::Back, key::Delete, key::Delete}),
+          tapControl(kCancel)});
+    EXPECT_EQ(runDialog(kFormDialog), kCancel);
+    std::int32_t changes = 0;
+    for (const auto& [id, code] : dialogCommands()) changes += id == kDigitsField && code == notify::Changed ? 1 : 0;
+    EXPECT_EQ(changes, 4) << "typed 1 and 2, Backspace at the end, Delete at the start; not a, b or the empty edits";
+}
+
 TEST_F(EntryFieldTest, FocusNotificationsArriveAsCommandsLostBeforeGained) {
     WindowHandle plain = 0, digits = 0;
     play({check([&] {
