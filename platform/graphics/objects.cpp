@@ -19,12 +19,12 @@ Registry& registry() {
 }
 
 Pen& blackPen() {
-    static Pen pen{0, 0, 0, true};
+    static Pen pen{0, 0, 0};
     return pen;
 }
 
 Brush& whiteBrush() {
-    static Brush brush{rgb(255, 255, 255), 0, true};
+    static Brush brush{rgb(255, 255, 255), 0};
     return brush;
 }
 
@@ -32,8 +32,9 @@ bool alive(const std::unordered_set<const void*>& set, const void* object) {
     return object != nullptr && set.contains(object);
 }
 
-bool isPen(const Pen* pen) { return pen != nullptr && (pen->stock || alive(registry().pens, pen)); }
-bool isBrush(const Brush* brush) { return brush != nullptr && (brush->stock || alive(registry().brushes, brush)); }
+// Handles are compared before anything is read through them, so a deleted one is never touched.
+bool isPen(const Pen* pen) { return pen == &blackPen() || alive(registry().pens, pen); }
+bool isBrush(const Brush* brush) { return brush == &whiteBrush() || alive(registry().brushes, brush); }
 
 Surface* newSurface() {
     auto* surface = new Surface;
@@ -105,13 +106,13 @@ PixelView pixelsOf(Bitmap* bitmap) {
 
 Pen* createPen(std::int32_t style, std::int32_t width, Color color) {
     if (style != kPenSolid || width < 0) return nullptr;
-    auto* pen = new Pen{color & kRgbMask, width, 0, false};
+    auto* pen = new Pen{color & kRgbMask, width, 0};
     registry().pens.insert(pen);
     return pen;
 }
 
 Brush* createSolidBrush(Color color) {
-    auto* brush = new Brush{color & kRgbMask, 0, false};
+    auto* brush = new Brush{color & kRgbMask, 0};
     registry().brushes.insert(brush);
     return brush;
 }
@@ -159,7 +160,7 @@ bool deleteObject(Bitmap* bitmap) {
 }
 
 bool deleteObject(Pen* pen) {
-    if (pen != nullptr && pen->stock) return true;
+    if (pen == &blackPen()) return true;
     if (!alive(registry().pens, pen) || pen->currentCount > 0) return false;
     registry().pens.erase(pen);
     delete pen;
@@ -167,7 +168,7 @@ bool deleteObject(Pen* pen) {
 }
 
 bool deleteObject(Brush* brush) {
-    if (brush != nullptr && brush->stock) return true;
+    if (brush == &whiteBrush()) return true;
     if (!alive(registry().brushes, brush) || brush->currentCount > 0) return false;
     registry().brushes.erase(brush);
     delete brush;

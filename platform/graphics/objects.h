@@ -23,13 +23,11 @@ struct Pen {
     Color color = 0;
     std::int32_t width = 0;
     std::int32_t currentCount = 0;  // surfaces where it is current
-    bool stock = false;
 };
 
 struct Brush {
     Color color = 0;
     std::int32_t currentCount = 0;
-    bool stock = false;
 };
 
 struct Surface {

@@ -40,7 +40,7 @@ protected:
     static void SetUpTestSuite() {
         image = bitmap8(3, 2, {rgb(255, 0, 255), rgb(0, 131, 9), rgb(1, 2, 3)}, {0, 1, 2, 2, 1, 0});
         broken = image;
-        broken.resize(broken.size() - 1);
+        broken.pop_back();  // one byte short of its last pixel row
         small = iconImage24(16, rgb(10, 20, 30));
         large = iconImage24(32, rgb(40, 50, 60));
         group = iconGroup({{16, 1}, {32, 2}});
