@@ -1,6 +1,7 @@
 // A small program on the platform layer and the real-window backend, for the real-window test
 // and the measurements: a coloured main window with a coloured child, logging every stylus-down
-// with its window and client point, and optionally redrawing on a timer as the game does.
+// with its window and client point and every key and character, and optionally redrawing on a
+// timer as the game does.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,14 @@ std::int32_t probeProc(WindowHandle window, std::uint32_t event, std::uint32_t f
         }
         case event::StylusDown:
             std::printf("down %s %d %d\n", isMain ? "main" : "child", lowWord(second), highWord(second));
+            std::fflush(stdout);
+            return 0;
+        case event::KeyDown:
+            std::printf("key %u\n", first);
+            std::fflush(stdout);
+            return 0;
+        case event::Character:
+            std::printf("char %u\n", first);
             std::fflush(stdout);
             return 0;
         case event::Timer:

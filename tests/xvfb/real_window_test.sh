@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: the probe's window appears with its title, a click on the emulated
-# screen reaches the child window at the right client point, and a screenshot shows the colours.
+# screen reaches the child window at the right client point, a key types its character once,
+# and a screenshot shows the colours.
 #   real_window_test.sh PROBE
 set -eu
 probe=$1
@@ -53,6 +54,13 @@ grep -qx 'down child 20 24' "$work/log" || fail "expected 'down child 20 24'"
 xdotool mousemove --window "$wid" $(at 200 300) click 1
 for _ in $(seq 100); do grep -q '^down main' "$work/log" && break; sleep 0.05; done
 grep -qx 'down main 200 274' "$work/log" || fail "expected 'down main 200 274'"
+
+# A key types its character once: as a key-down with its virtual code, and as host text.
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key --window "$wid" a
+for _ in $(seq 100); do grep -q '^char' "$work/log" && break; sleep 0.05; done
+[ "$(grep -c '^key 65$' "$work/log")" -eq 1 ] || fail "expected one key-down of A (65)"
+[ "$(grep -c '^char' "$work/log")" -eq 1 ] && grep -qx 'char 97' "$work/log" || fail "expected one character 'a' (97)"
 
 import -window "$wid" "$work/shot.png"
 pixel() { convert "$work/shot.png" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop "1x1+$1+$2" info:; }
