@@ -19,7 +19,8 @@ constexpr std::uint64_t kFrameMs = 60;
 // The menu bar's buttons and the items of their drop-down menus, which open upward.
 constexpr Point kMainButton{20, 307};
 constexpr Point kHelpButton{70, 307};
-constexpr std::int32_t kMenuItemX = 40;
+// Each drop-down opens above its button, its left edge near the button's.
+constexpr std::int32_t kMenuItemOffsetX = 20;
 
 struct MenuPlace {
     Point button;
@@ -93,7 +94,7 @@ Point tileCentre(std::int32_t n, std::int32_t column, std::int32_t row) {
 void chooseMenuItem(Script& script, MenuItem item) {
     const MenuPlace place = placeOf(item);
     tap(script, place.button);
-    tap(script, {kMenuItemX, place.itemY});
+    tap(script, {place.button.x + kMenuItemOffsetX, place.itemY});
 }
 
 Point boxesField() { return {28, 57}; }

@@ -1,0 +1,140 @@
+// The New Game dialog through its controls: defaults, entries, Cancel, the soft input panel
+// following the entry fields, and entries outside the working range.
+#include <gtest/gtest.h>
+
+#include "core/board.h"
+#include "platform/platform.h"
+#include "program_probe.h"
+#include "resources/ids.h"
+#include "tools/headless-run/headless_run.h"
+
+namespace {
+
+using headless_run::MenuItem;
+using headless_run::Script;
+using platform::HeadlessBackend;
+using namespace shell_testing;
+
+void check(Script& script, std::function<void()> body) { script.push_back(HeadlessBackend::call(std::move(body))); }
+
+TEST(NewGame, StartGameAtOnceGivesATwoByTwoGameWithThreeColours) {
+    Script script;
+    headless_run::chooseMenuItem(script, MenuItem::NewGame);
+    check(script, [&] {
+        EXPECT_EQ(controlText(IDC_BOXES), u"2");
+        EXPECT_EQ(controlText(IDC_COLORS), u"3");
+        EXPECT_FALSE(platform::isInputPanelShown());  // the focus starts on Start Game
+    });
+    headless_run::tap(script, headless_run::startGameButton());
+    check(script, [&] {
+        const core::Game& game = core::theGame();
+        EXPECT_EQ(activeDialog(), mainWindow());
+        EXPECT_EQ(game.board.gridSide, 2);
+        EXPECT_EQ(game.board.palette.size(), 3u);
+        EXPECT_NE(game.state, core::GameState::Idle);
+        EXPECT_TRUE(screenShowsBackBuffer());
+    });
+    EXPECT_EQ(headless_run::runProgram(script).exitCode, 0);
+}
+
+TEST(NewGame, EntriesAreReadThroughTheParserWithinTheirCapacities) {
+    struct Case {
+        std::u16string boxes, colors;
+        std::int32_t side;
+        std::size_t colorCount;
+    };
+    const Case cases[] = {
+        {u"5", u"4", 5, 4},
+        {u" 4", u"", 4, 3},   // a leading space takes the tens position and adds nothing
+        {u"x4", u"", 4, 3},
+        {u"0007", u"", 7, 3},  // leading zeros add nothing
+        {u"3", u"04", 3, 4},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        headless_run::startNewGame(script, c.boxes, c.colors);
+        check(script, [&] {
+            EXPECT_EQ(core::theGame().board.gridSide, c.side) << "boxes entry of " << c.boxes.size() << " characters";
+            EXPECT_EQ(core::theGame().board.palette.size(), c.colorCount);
+        });
+        EXPECT_EQ(headless_run::runProgram(script).exitCode, 0);
+    }
+}
+
+TEST(NewGame, CancelChangesNothingAndTheNextOpeningShowsTheDefaults) {
+    Script script;
+    headless_run::tap(script, headless_run::boxesField());  // nothing: the title is not a dialog
+    headless_run::chooseMenuItem(script, MenuItem::NewGame);
+    headless_run::tap(script, headless_run::boxesField());
+    headless_run::typeText(script, u"6");
+    headless_run::tap(script, headless_run::cancelButton());
+    check(script, [&] {
+        EXPECT_EQ(core::theGame().state, core::GameState::Idle);
+        EXPECT_EQ(core::theGame().board.gridSide, 0);
+        EXPECT_FALSE(platform::isInputPanelShown());
+    });
+    headless_run::chooseMenuItem(script, MenuItem::NewGame);
+    check(script, [&] {
+        EXPECT_EQ(controlText(IDC_BOXES), u"2");
+        EXPECT_EQ(controlText(IDC_COLORS), u"3");
+    });
+    headless_run::tap(script, headless_run::cancelButton());
+    EXPECT_EQ(headless_run::runProgram(script).exitCode, 0);
+}
+
+TEST(NewGame, TheInputPanelFollowsTheFocusOfTheEntryFields) {
+    Script script;
+    headless_run::chooseMenuItem(script, MenuItem::NewGame);
+    headless_run::tap(script, headless_run::boxesField());
+    check(script, [&] { EXPECT_TRUE(platform::isInputPanelShown()); });
+    headless_run::tap(script, headless_run::colorsField());
+    check(script, [&] { EXPECT_TRUE(platform::isInputPanelShown()); });  // lowered and raised again
+    headless_run::press(script, platform::key::Tab);                   // on to Start Game
+    check(script, [&] { EXPECT_FALSE(platform::isInputPanelShown()); });
+    headless_run::tap(script, headless_run::colorsField());
+    headless_run::tap(script, headless_run::startGameButton());
+    check(script, [&] {
+        EXPECT_FALSE(platform::isInputPanelShown());
+        EXPECT_EQ(core::theGame().board.gridSide, 2);
+    });
+    EXPECT_EQ(headless_run::runProgram(script).exitCode, 0);
+}
+
+// Sides outside 1 to 7 and colour counts outside 1 to 4 are refused with a message; the
+// dialog stays with the entries as typed and the offending field focused.
+TEST(NewGame, EntriesOutsideTheWorkingRangeAreRefusedAndLoseNothing) {
+    struct Case {
+        std::u16string boxes, colors;
+        std::int32_t offending;
+    };
+    const Case cases[] = {{u"0", u"3", IDC_BOXES}, {u"8", u"3", IDC_BOXES}, {u"200", u"3", IDC_BOXES},
+                          {u"4", u"0", IDC_COLORS}, {u"4", u"5", IDC_COLORS}, {u"9", u"9", IDC_BOXES},
+                          {u"12345", u"3", IDC_BOXES},  // read as 1234
+                          {u"4", u"123", IDC_COLORS}};  // read as 12
+    for (const Case& c : cases) {
+        Script script;
+        headless_run::startNewGame(script, c.boxes, c.colors);
+        platform::WindowHandle dialog = 0;
+        check(script, [&] {
+            EXPECT_NE(activeDialog(), mainWindow());
+            EXPECT_NE(windowText(activeDialog()), u"Dialog") << "a message box is up";
+            EXPECT_EQ(core::theGame().state, core::GameState::Idle);
+            EXPECT_EQ(core::theGame().board.gridSide, 0);
+        });
+        headless_run::dismissMessageBox(script);
+        check(script, [&] {
+            dialog = activeDialog();
+            EXPECT_EQ(windowText(dialog), u"Dialog");
+            EXPECT_EQ(controlText(IDC_BOXES), c.boxes);
+            EXPECT_EQ(controlText(IDC_COLORS), c.colors);
+            EXPECT_EQ(platform::focusedWindow(), platform::findDialogControl(dialog, c.offending));
+            EXPECT_EQ(core::theGame().board.gridSide, 0);
+        });
+        headless_run::tap(script, headless_run::cancelButton());
+        const auto result = headless_run::runProgram(script);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.liveAtEnd, result.liveAtStart);
+    }
+}
+
+}  // namespace

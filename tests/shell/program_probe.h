@@ -1,0 +1,27 @@
+// What the shell's tests look at while the program runs: its windows, frames and game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "platform/types.h"
+
+namespace shell_testing {
+
+platform::WindowHandle mainWindow();
+// The window on top: a dialog or a message box while one is open.
+platform::WindowHandle activeDialog();
+std::u16string controlText(std::int32_t id);
+std::u16string windowText(platform::WindowHandle window);
+// A digest of the back buffer's pixels, to tell whether a frame was drawn.
+std::uint64_t backBufferDigest();
+// Whether the main window's client area on the screen shows exactly the back buffer.
+bool screenShowsBackBuffer();
+// Whether every drawn pixel of an image, placed at (x, y) of the client area, is on the screen.
+bool screenShowsImage(std::int32_t imageId, std::int32_t x, std::int32_t y);
+// A small board with every edge given, for hand-made positions.
+core::Board boardOf(std::int32_t n, const std::vector<core::Tile>& rowMajorTiles);
+
+}  // namespace shell_testing
