@@ -20,22 +20,65 @@ struct Segment {
 };
 
 struct Nearest {
-    double reach = 1e9;  // distance to the skeleton minus the local swell
+    double reach = 0;  // distance to the skeleton minus the local swell
     double dx = 0, dy = 0;
 };
 
-Nearest nearestTo(const std::vector<Segment>& segments, Point2 p) {
-    Nearest best;
-    for (const Segment& s : segments) {
-        const double ex = s.b.x - s.a.x, ey = s.b.y - s.a.y;
-        const double len2 = ex * ex + ey * ey;
-        const double t = len2 > 0 ? std::clamp(((p.x - s.a.x) * ex + (p.y - s.a.y) * ey) / len2, 0.0, 1.0) : 0.0;
-        const double dx = p.x - (s.a.x + ex * t), dy = p.y - (s.a.y + ey * t);
-        const double reach = std::sqrt(dx * dx + dy * dy) - (s.extraA + (s.extraB - s.extraA) * t);
-        if (reach < best.reach) best = {reach, dx, dy};
+// Segments bucketed by where they lie, so that a pixel only looks at those nearby. Pixels
+// farther than kReachLimit from every stroke are never lettering and get that reach.
+constexpr double kReachLimit = 16.0;
+
+class SegmentGrid {
+public:
+    explicit SegmentGrid(const std::vector<Segment>& segments) : segments_(segments) {
+        double right = -1e9, bottom = -1e9;
+        for (const Segment& s : segments_) {
+            left_ = std::min({left_, s.a.x, s.b.x});
+            top_ = std::min({top_, s.a.y, s.b.y});
+            right = std::max({right, s.a.x, s.b.x});
+            bottom = std::max({bottom, s.a.y, s.b.y});
+        }
+        // A border of empty cells all round, so that every look-up stays inside.
+        left_ -= 2 * kReachLimit;
+        top_ -= 2 * kReachLimit;
+        columns_ = cell(right, left_) + 3;
+        cells_.resize(static_cast<std::size_t>(columns_ * (cell(bottom, top_) + 3)));
+        for (int i = 0; i < static_cast<int>(segments_.size()); ++i) {
+            const Segment& s = segments_[i];
+            for (int cy = cell(std::min(s.a.y, s.b.y), top_); cy <= cell(std::max(s.a.y, s.b.y), top_); ++cy)
+                for (int cx = cell(std::min(s.a.x, s.b.x), left_); cx <= cell(std::max(s.a.x, s.b.x), left_); ++cx)
+                    cells_[cy * columns_ + cx].push_back(i);
+        }
     }
-    return best;
-}
+
+    // The nearest stroke point to p, which lies inside the area the strokes were placed in.
+    Nearest nearestTo(Point2 p) const {
+        Nearest best{kReachLimit, 0, 0};
+        const int px = std::clamp(cell(p.x, left_), 1, columns_ - 2);
+        const int py = std::clamp(cell(p.y, top_), 1, static_cast<int>(cells_.size()) / columns_ - 2);
+        for (int cy = py - 1; cy <= py + 1; ++cy) {
+            for (int cx = px - 1; cx <= px + 1; ++cx) {
+                for (int i : cells_[cy * columns_ + cx]) {
+                    const Segment& s = segments_[i];
+                    const double ex = s.b.x - s.a.x, ey = s.b.y - s.a.y;
+                    const double len2 = ex * ex + ey * ey;
+                    const double t = len2 > 0 ? std::clamp(((p.x - s.a.x) * ex + (p.y - s.a.y) * ey) / len2, 0.0, 1.0) : 0.0;
+                    const double dx = p.x - (s.a.x + ex * t), dy = p.y - (s.a.y + ey * t);
+                    const double reach = std::sqrt(dx * dx + dy * dy) - (s.extraA + (s.extraB - s.extraA) * t);
+                    if (reach < best.reach) best = {reach, dx, dy};
+                }
+            }
+        }
+        return best;
+    }
+
+private:
+    static int cell(double v, double origin) { return static_cast<int>(std::floor((v - origin) / kReachLimit)); }
+    const std::vector<Segment>& segments_;
+    double left_ = 1e9, top_ = 1e9;
+    int columns_ = 0;
+    std::vector<std::vector<int>> cells_;
+};
 
 // The layout's strokes, resampled and wobbled, in layout units.
 std::vector<Segment> skeletonOf(const LetteringStyle& style) {
@@ -190,15 +233,20 @@ IndexedImage drawLettering(const LetteringStyle& style) {
         const double ay = (spanBottom - spanTop - 2 * reach) / (layout.bottom - layout.top);
         placed = mapped(skeleton, ax, spanLeft + reach - layout.left * ax, ay, spanTop + reach - layout.top * ay);
         order.clear();
+        const SegmentGrid grid(placed);
         for (int y = style.top; y <= style.bottom; ++y) {
             for (int x = style.left; x <= style.right; ++x) {
                 const int i = y * style.width + x;
-                field[i] = nearestTo(placed, {(x + 0.5) * style.pixelWidth, (y + 0.5) * style.pixelHeight});
+                field[i] = grid.nearestTo({(x + 0.5) * style.pixelWidth, (y + 0.5) * style.pixelHeight});
                 order.push_back(i);
             }
         }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return field[a].reach < field[b].reach; });
         const double next = field[order[style.letteredPixels - 1]].reach;
+        if (next >= kReachLimit) {
+            std::fprintf(stderr, "lettering: the strokes are too thin to cover %d pixels\n", style.letteredPixels);
+            std::exit(1);
+        }
         if (std::abs(next - radius) < 0.002) break;
         radius = next;
     }

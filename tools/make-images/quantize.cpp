@@ -157,6 +157,7 @@ IndexedImage quantize(const PinnedPicture& source, const TableLayout& layout) {
     out.table = others;
     out.table.insert(out.table.begin() + layout.keyIndex, kKeyColor);
     out.indices.resize(pic.rgb.size());
+    std::map<Rgb8, int> nearestDrawn;  // each distinct colour is matched once
     for (std::size_t i = 0; i < pic.rgb.size(); ++i) {
         int index;
         if (pic.key[i]) {
@@ -164,7 +165,10 @@ IndexedImage quantize(const PinnedPicture& source, const TableLayout& layout) {
         } else if (source.pin[i] >= 0) {
             index = tableIndex(source.pin[i]);
         } else {
-            index = tableIndex(pinnedCount + nearestOf(drawn, toRgb8(pic.rgb[i])));
+            const Rgb8 colour = toRgb8(pic.rgb[i]);
+            auto found = nearestDrawn.find(colour);
+            if (found == nearestDrawn.end()) found = nearestDrawn.emplace(colour, nearestOf(drawn, colour)).first;
+            index = tableIndex(pinnedCount + found->second);
         }
         out.indices[i] = static_cast<std::uint8_t>(index);
     }
