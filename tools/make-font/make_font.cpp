@@ -10,9 +10,8 @@
 // dialog units give it, so a size can be chosen at which the dialogs' texts fit.
 //
 // The committed font: DejaVu Sans Condensed (fonts-dejavu-core) at 10 pixels to the em with
-// 1 pixel of leading, which gives a line pitch of 12 and an average width of 6:
-//   make-font /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf 10 \
-//             platform/text/font_data.cpp --leading 1
+// 1 pixel of leading, which gives a line pitch of 12 and an average width of 6, made with
+//   make-font /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf 10 platform/text/font_data.cpp --leading 1
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
