@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The real program in a real window under Xvfb: start, Main > New Game, a 4 x 4 game with four
+# colours, a tap turns exactly the tapped tile, a second start leaves the first in front and
+# exits 0, and Main > Exit ends the program with exit code 0.
+#   program_test.sh KELVARO
+set -eu
+program=$1
+for tool in Xvfb xdotool import convert compare; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/install-deps.sh test installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb=""; app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- program output"; cat "$work/log" 2>/dev/null || true; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+export SDL_VIDEODRIVER=x11
+export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/system-libraries.supp:${LSAN_OPTIONS:-}"
+
+"$program" >"$work/log" 2>&1 &
+app=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kelvaro$' | head -n 1) || true
+[ -n "$wid" ] || fail "no visible window titled 'Kelvaro' within 10 s"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+scale=$((WIDTH / 240))
+[ "$scale" -ge 1 ] || fail "window ${WIDTH}x${HEIGHT} smaller than the screen"
+
+# A tap at screen point (x, y): the centre of that pixel in the scaled window.
+tap() { xdotool mousemove --window "$wid" $(( $1 * scale + scale / 2 )) $(( $2 * scale + scale / 2 )) click 1; sleep 0.25; }
+shot() { import -window "$wid" "$work/$1.png"; }
+# The square of tile (c, r) of a 4 x 4 grid, as a crop geometry of a screenshot: the grid
+# starts at client (60, 73), that is screen (60, 99).
+tile() { echo "$(( 30 * scale ))x$(( 30 * scale ))+$(( (60 + 30 * $1) * scale ))+$(( (99 + 30 * $2) * scale ))"; }
+differs() { [ "$(compare -metric AE "$work/$1.png[$3]" "$work/$2.png[$3]" null: 2>&1 || true)" != "0" ]; }
+
+# Main > New Game, 4 boxes and 4 colours, Start Game.
+tap 20 307; tap 40 282
+tap 28 57; xdotool key --window "$wid" End BackSpace BackSpace 4; sleep 0.2
+tap 28 85; xdotool key --window "$wid" End BackSpace BackSpace 4; sleep 0.2
+tap 61 112
+sleep 0.3
+shot before
+
+# Tap tiles until one visibly turns (a tile with one colour on all four edges looks the same
+# after a turn); only the tapped tile may change.
+turned=""
+for t in "1 1" "2 2" "0 3" "3 0"; do
+  set -- $t
+  tap $(( 60 + 30 * $1 + 15 )) $(( 99 + 30 * $2 + 15 ))
+  sleep 0.2
+  shot after
+  for r in 0 1 2 3; do for c in 0 1 2 3; do
+    if [ "$c $r" != "$1 $2" ] && differs before after "$(tile $c $r)"; then fail "tile ($c, $r) changed after a tap on ($1, $2)"; fi
+  done; done
+  if differs before after "$(tile $1 $2)"; then turned="$1 $2"; break; fi
+  cp "$work/after.png" "$work/before.png"
+done
+[ -n "$turned" ] || fail "no tapped tile turned"
+echo "tile ($turned) turned on its tap"
+
+# A second start finds the first, brings it to the front and exits 0 without a window.
+timeout 10 "$program" >"$work/second.log" 2>&1 || fail "the second start exited with $?"
+[ "$(xdotool search --onlyvisible --name '^Kelvaro$' | wc -l)" -eq 1 ] || fail "a second window appeared"
+kill -0 "$app" 2>/dev/null || fail "the first copy is gone"
+
+# Main > Exit: the program ends with exit code 0.
+tap 20 307; tap 40 215
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "still running after Exit"
+code=0; wait "$app" || code=$?; app=""
+[ "$code" -eq 0 ] || fail "exit code $code"
+echo "PASS: start, new game, tap, second start and exit as expected"
