@@ -11,6 +11,8 @@
 #include "render/assets.h"
 #include "render/renderer.h"
 #include "render_fixture.h"
+#include "resources/embedded.h"
+#include "resources/ids.h"
 
 namespace render::testing {
 namespace {
@@ -278,6 +280,22 @@ TEST_F(Frame, GraphicsObjectsAreMadeOnceAndAllReleased) {
     EXPECT_EQ(platform::liveObjects(), loaded) << "a frame kept an object";
     releaseGraphics();
     EXPECT_EQ(platform::liveObjects(), liveBeforeLoad);
+}
+
+TEST(ProgramResources, IconGroupGivesBothSizesOpaque) {
+    for (std::int32_t size : {16, 32}) {
+        SCOPED_TRACE(size);
+        platform::Bitmap* icon = platform::loadIcon(kelvaroResources(), IDI_APP, size);
+        ASSERT_NE(icon, nullptr);
+        const platform::PixelView pixels = platform::pixelsOf(icon);
+        EXPECT_EQ(pixels.width, size);
+        EXPECT_EQ(pixels.height, size);
+        // The middle of the tile is its green field.
+        const Color middle = pixels.at(size / 2, size / 2);
+        EXPECT_LT(platform::redOf(middle), 20u);
+        EXPECT_GT(platform::greenOf(middle), 110u);
+        platform::deleteObject(icon);
+    }
 }
 
 }  // namespace
