@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <numeric>
 
 namespace core::solver_detail {
@@ -123,43 +124,80 @@ private:
 // writes into the frontier, and its turn cost plus its mismatches with fixed neighbours.
 struct Move {
     std::uint8_t option = 0;
-    // Mismatches with the frontier, 2 bits for each (colour above) * 4 + (colour before).
+    // Mismatches with the frontier, 2 bits for each (slot colour) * 4 + (chain colour).
     std::uint32_t mismatchBits = 0;
     Word slotBits = 0;
-    Word rightBits = 0;
+    Word chainBits = 0;
     Cost baseCost = 0;
 };
 
 // What the program needs to know of one region cell.
 struct CellPlan {
-    bool topInRegion = false, leftInRegion = false;  // whether it meets the frontier there
-    std::size_t slotWord = 0, rightWord = 0;  // where its column's slot and the right slot lie
-    unsigned slotShift = 0, rightShift = 0;
+    bool slotInRegion = false, chainInRegion = false;  // whether it meets the frontier there
+    std::size_t slotWord = 0, chainWord = 0;  // where its line's slot and the chain slot lie
+    unsigned slotShift = 0, chainShift = 0;
     std::uint8_t moveCount = 0;
     std::array<Move, 4> moves{};
 };
 
-std::vector<CellPlan> planCells(const Model& model, const Region& region,
-                                const std::vector<std::uint8_t>& fixedChoice, std::int32_t firstColumn,
-                                std::int32_t rightSlot, bool allowMismatches) {
+// The order of placement: row by row, each row left to right; or, when the region is wider
+// than tall, transposed: column by column, each column top to bottom. Either way the frontier
+// has one slot per line across the region plus the chain slot of the last placed tile.
+struct Sweep {
+    bool transposed = false;
+    std::int32_t firstLine = 0;  // first column (or row, transposed) of the region
+    std::int32_t lines = 0;
+    Side slotIn = Top, slotOut = Bottom, chainIn = Left, chainOut = Right;
+
+    std::int32_t line(std::int32_t t, std::int32_t n) const { return (transposed ? t / n : t % n) - firstLine; }
+};
+
+Sweep sweepFor(const std::vector<std::int32_t>& cells, std::int32_t n) {
+    std::int32_t firstColumn = n, lastColumn = 0, firstRow = n, lastRow = 0;
+    for (const std::int32_t t : cells) {
+        firstColumn = std::min(firstColumn, t % n);
+        lastColumn = std::max(lastColumn, t % n);
+        firstRow = std::min(firstRow, t / n);
+        lastRow = std::max(lastRow, t / n);
+    }
+    Sweep sweep;
+    sweep.transposed = lastRow - firstRow < lastColumn - firstColumn;
+    if (sweep.transposed) {
+        sweep.firstLine = firstRow;
+        sweep.lines = lastRow - firstRow + 1;
+        sweep.slotIn = Left;
+        sweep.slotOut = Right;
+        sweep.chainIn = Top;
+        sweep.chainOut = Bottom;
+    } else {
+        sweep.firstLine = firstColumn;
+        sweep.lines = lastColumn - firstColumn + 1;
+    }
+    return sweep;
+}
+
+// Plans the cells in the sweep's order; order[k] is the region index of the k-th cell placed.
+std::vector<CellPlan> planCells(const Model& model, const Region& region, const std::vector<std::size_t>& order,
+                                const Sweep& sweep, const std::vector<std::uint8_t>& fixedChoice,
+                                bool allowMismatches) {
     const auto inRegion = [&](std::int32_t t) { return t >= 0 && (*region.label)[t] == region.id; };
-    const auto rightBit = static_cast<unsigned>(2 * rightSlot);
-    std::vector<CellPlan> plans(region.cells.size());
-    for (std::size_t k = 0; k < region.cells.size(); ++k) {
-        const std::int32_t t = region.cells[k];
+    const auto chainBit = static_cast<unsigned>(2 * sweep.lines);
+    std::vector<CellPlan> plans(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::int32_t t = region.cells[order[k]];
         const TileOptions& tile = model.tiles[t];
         CellPlan& p = plans[k];
-        const auto slotBit = static_cast<unsigned>(2 * (t % model.n - firstColumn));
+        const auto slotBit = static_cast<unsigned>(2 * sweep.line(t, model.n));
         p.slotWord = slotBit / 64;
         p.slotShift = slotBit % 64;
-        p.rightWord = rightBit / 64;
-        p.rightShift = rightBit % 64;
-        p.topInRegion = inRegion(model.neighbour(t, Top));
-        p.leftInRegion = inRegion(model.neighbour(t, Left));
-        const bool bottomInRegion = inRegion(model.neighbour(t, Bottom));
-        const bool rightInRegion = inRegion(model.neighbour(t, Right));
+        p.chainWord = chainBit / 64;
+        p.chainShift = chainBit % 64;
+        p.slotInRegion = inRegion(model.neighbour(t, sweep.slotIn));
+        p.chainInRegion = inRegion(model.neighbour(t, sweep.chainIn));
+        const bool slotOutInRegion = inRegion(model.neighbour(t, sweep.slotOut));
+        const bool chainOutInRegion = inRegion(model.neighbour(t, sweep.chainOut));
         for (std::uint8_t o = 0; o < tile.count; ++o) {
-            if (!(region.allowed[k] & (1u << o))) continue;
+            if (!(region.allowed[order[k]] & (1u << o))) continue;
             const Option& option = tile.option[o];
             std::int32_t fixedMismatches = 0;
             for (std::uint8_t s = 0; s < 4; ++s) {
@@ -172,19 +210,70 @@ std::vector<CellPlan> planCells(const Model& model, const Region& region,
             if (fixedMismatches > 0 && !allowMismatches) continue;
             Move& m = p.moves[p.moveCount++];
             m.option = o;
-            for (unsigned above = 0; above < 4; ++above) {
-                for (unsigned before = 0; before < 4; ++before) {
-                    const unsigned mismatches = (p.topInRegion && option.edge[Top] != above ? 1u : 0u) +
-                                                (p.leftInRegion && option.edge[Left] != before ? 1u : 0u);
-                    m.mismatchBits |= mismatches << (2 * (above * 4 + before));
+            for (unsigned slot = 0; slot < 4; ++slot) {
+                for (unsigned chain = 0; chain < 4; ++chain) {
+                    const unsigned mismatches = (p.slotInRegion && option.edge[sweep.slotIn] != slot ? 1u : 0u) +
+                                                (p.chainInRegion && option.edge[sweep.chainIn] != chain ? 1u : 0u);
+                    m.mismatchBits |= mismatches << (2 * (slot * 4 + chain));
                 }
             }
-            m.slotBits = Word{bottomInRegion ? option.edge[Bottom] : std::uint8_t{0}} << p.slotShift;
-            m.rightBits = Word{rightInRegion ? option.edge[Right] : std::uint8_t{0}} << p.rightShift;
+            m.slotBits = Word{slotOutInRegion ? option.edge[sweep.slotOut] : std::uint8_t{0}} << p.slotShift;
+            m.chainBits = Word{chainOutInRegion ? option.edge[sweep.chainOut] : std::uint8_t{0}} << p.chainShift;
             m.baseCost = model.turnCost(option.turns) + fixedMismatches * model.mismatchWeight;
         }
     }
     return plans;
+}
+
+// Slots in which two one-word frontiers differ.
+unsigned slotsApart(Word a, Word b) {
+    Word x = a ^ b;
+    x = (x | (x >> 1)) & 0x5555555555555555ull;  // one bit per differing slot
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
+}
+
+// Drops the partial arrangements that one of the cheapest few beats whatever comes next: a
+// slot in which two frontiers differ can cost at most one mismatch more later, so a frontier
+// is beaten by a cheaper one whose cost plus one mismatch per differing slot is no more.
+// What is beaten by a dropped one is beaten by what beat that one, so an optimum survives.
+void dropBeaten(Layer& layer, Cost mismatchWeight) {
+    constexpr std::size_t kReferences = 4;
+    constexpr Cost kNone = std::numeric_limits<Cost>::max();
+    if (layer.size() <= 4 * kReferences) return;
+    std::array<std::size_t, kReferences> refs{};
+    std::array<Cost, kReferences> refCost{};
+    refCost.fill(kNone);
+    for (std::size_t s = 0; s < layer.size(); ++s) {  // the cheapest few, cheapest first
+        Cost c = layer.cost[s];
+        std::size_t at = s;
+        for (std::size_t r = 0; r < kReferences; ++r) {
+            if (c < refCost[r]) {
+                std::swap(c, refCost[r]);
+                std::swap(at, refs[r]);
+            }
+        }
+    }
+    std::array<Word, kReferences> refKey{};  // copied: the loop below moves the layer's entries
+    for (std::size_t r = 0; r < kReferences; ++r) refKey[r] = layer.keys[refs[r]];
+    std::size_t kept = 0;
+    for (std::size_t s = 0; s < layer.size(); ++s) {
+        bool beaten = false;
+        const Word key = layer.keys[s];
+        for (std::size_t r = 0; r < kReferences && !beaten; ++r)
+            beaten = refKey[r] != key && refCost[r] + slotsApart(refKey[r], key) * mismatchWeight <= layer.cost[s];
+        if (beaten) continue;
+        layer.keys[kept] = layer.keys[s];
+        layer.cost[kept] = layer.cost[s];
+        layer.parent[kept] = layer.parent[s];
+        layer.option[kept] = layer.option[s];
+        ++kept;
+    }
+    layer.keys.resize(kept);
+    layer.cost.resize(kept);
+    layer.parent.resize(kept);
+    layer.option.resize(kept);
 }
 
 // Keeps the `keep` cheapest partial arrangements of a layer.
@@ -233,17 +322,17 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
         const CellPlan& plan = plans[k];
         const std::array<Move, 4> moves = plan.moves;
         const std::uint8_t moveCount = plan.moveCount;
-        const std::size_t slotWord = plan.slotWord, rightWord = plan.rightWord;
-        const unsigned slotShift = plan.slotShift, rightShift = plan.rightShift;
+        const std::size_t slotWord = plan.slotWord, chainWord = plan.chainWord;
+        const unsigned slotShift = plan.slotShift, chainShift = plan.chainShift;
         const Word clearSlot = ~(Word{3} << slotShift);
-        const Word clearRight = ~(Word{3} << rightShift);
+        const Word clearChain = ~(Word{3} << chainShift);
         index.reset(current, current.size() * moveCount);
         next.clear();
         for (std::size_t s = 0; s < current.size(); ++s) {
             const Word* from = current.key(s);
             const Cost reached = current.cost[s];
             const auto seen = static_cast<unsigned>(2 * (((from[slotWord] >> slotShift) & 3u) * 4 +
-                                                         ((from[rightWord] >> rightShift) & 3u)));
+                                                         ((from[chainWord] >> chainShift) & 3u)));
             for (std::uint8_t i = 0; i < moveCount; ++i) {
                 const Move& m = moves[i];
                 const auto mismatches = static_cast<Cost>((m.mismatchBits >> seen) & 3u);
@@ -252,13 +341,19 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
                 if (cost > upperBound) continue;
                 for (std::size_t w = 0; w < words; ++w) key[w] = from[w];
                 key[slotWord] = (key[slotWord] & clearSlot) | m.slotBits;
-                key[rightWord] = (key[rightWord] & clearRight) | m.rightBits;
+                key[chainWord] = (key[chainWord] & clearChain) | m.chainBits;
                 const auto [at, added] = index.findOrAdd(next, key, cost);
                 if (added || cost < next.cost[at]) {
                     next.cost[at] = cost;
                     next.parent[at] = static_cast<std::int32_t>(s);
                     next.option[at] = m.option;
                 }
+            }
+        }
+        if constexpr (Words == 1) {
+            if (allowMismatches) {  // without mismatches allowed, a differing slot may forbid a future
+                index.reset(next, 0);  // the index holds every key added: clear it before the layer shrinks
+                dropBeaten(next, mismatchWeight);
             }
         }
         if (next.size() == 0) {  // no arrangement within the bounds; proven so only when exact
@@ -304,22 +399,36 @@ FrontierResult solveRegion(const Model& model, const Region& region,
         empty.feasible = empty.exact = true;
         return empty;
     }
-    std::int32_t firstColumn = model.n, lastColumn = 0;
-    for (const std::int32_t t : region.cells) {
-        firstColumn = std::min(firstColumn, t % model.n);
-        lastColumn = std::max(lastColumn, t % model.n);
+    const Sweep sweep = sweepFor(region.cells, model.n);
+    std::vector<std::size_t> order(region.cells.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (sweep.transposed) {
+        const std::int32_t n = model.n;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const std::int32_t ta = region.cells[a], tb = region.cells[b];
+            return ta % n != tb % n ? ta % n < tb % n : ta < tb;
+        });
     }
-    const std::int32_t rightSlot = lastColumn - firstColumn + 1;
-    const int bits = 2 * (rightSlot + 1);
-    const std::vector<CellPlan> plans =
-        planCells(model, region, fixedChoice, firstColumn, rightSlot, bounds.allowMismatches);
-    if (bits <= kDirectBits) {
+    const int bits = 2 * (sweep.lines + 1);
+    const std::vector<CellPlan> plans = planCells(model, region, order, sweep, fixedChoice, bounds.allowMismatches);
+    FrontierResult result;
+    // A direct table pays only while it is small beside the work: large regions, short frontiers.
+    if (bits <= kDirectBits && (std::size_t{1} << bits) <= 2048 * plans.size()) {
         DirectIndex index(bits);
-        return runLayers<1>(model, plans, 1, index, bounds);
+        result = runLayers<1>(model, plans, 1, index, bounds);
+    } else if (bits <= 64) {
+        HashIndex index;
+        result = runLayers<1>(model, plans, 1, index, bounds);
+    } else {
+        HashIndex index;
+        result = runLayers<0>(model, plans, static_cast<std::size_t>(bits + 63) / 64, index, bounds);
     }
-    HashIndex index;
-    if (bits <= 64) return runLayers<1>(model, plans, 1, index, bounds);
-    return runLayers<0>(model, plans, static_cast<std::size_t>(bits + 63) / 64, index, bounds);
+    if (result.feasible) {  // back from the order of placement to the region's order
+        std::vector<std::uint8_t> choice(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) choice[order[k]] = result.choice[k];
+        result.choice = std::move(choice);
+    }
+    return result;
 }
 
 }  // namespace core::solver_detail

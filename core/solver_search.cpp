@@ -14,9 +14,13 @@ public:
     Propagator(const Model& model, std::vector<std::uint8_t>& domains)
         : domain(domains), model_(model), queued_(model.tiles.size(), 0) {}
 
+    // Propagation from every tile at once; nothing is recorded, as it is never undone.
     bool propagateAll() {
         for (std::size_t t = 0; t < domain.size(); ++t) enqueue(static_cast<std::int32_t>(t));
-        return run();
+        recording_ = false;
+        const bool ok = run();
+        recording_ = true;
+        return ok;
     }
 
     // Narrows tile t to the options in `options` (a subset of its domain) and propagates.
@@ -48,7 +52,7 @@ private:
     }
 
     void set(std::int32_t t, std::uint8_t d) {
-        trail_.push_back({t, domain[t]});
+        if (recording_) trail_.push_back({t, domain[t]});
         domain[t] = d;
         enqueue(t);
     }
@@ -85,6 +89,7 @@ private:
     std::vector<std::uint8_t> queued_;
     std::vector<std::int32_t> queue_;
     std::vector<Saved> trail_;
+    bool recording_ = true;
 };
 
 }  // namespace

@@ -1,0 +1,102 @@
+// Speed of the solver: median and worst time per board over pools of generated (solvable)
+// boards and of boards with every edge drawn at random (mostly without a perfect arrangement),
+// for the playable sizes, and over generated boards far beyond them.
+//
+// Each benchmark solves its whole pool once per iteration and times every board; a board's
+// time is its fastest over the iterations, so that the worst figure is the slowest board and
+// not a moment when the machine was busy. Counters: median_us and worst_us per board,
+// no_perfect (share of boards with at least one mismatch left) and unproven (share where a
+// bound stopped the search).
+//
+// The time of one frame of renderFrame, to read these against, is measured by bench_render.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+#include "core/generator.h"
+#include "core/random_source.h"
+#include "core/solver.h"
+
+namespace {
+
+using core::Board;
+
+std::vector<Board> generatedPool(std::int32_t n, std::int32_t colours, std::size_t count) {
+    core::SeededRandomSource source(static_cast<std::uint32_t>(1000 * n + colours));
+    std::vector<Board> pool(count);
+    for (Board& b : pool) (void)core::newGame(b, source, n, colours);
+    return pool;
+}
+
+std::vector<Board> randomPool(std::int32_t n, std::int32_t colours, std::size_t count) {
+    std::mt19937 rng(static_cast<std::uint32_t>(77 * n + colours));
+    std::uniform_int_distribution<core::EdgeColor> colour(0, colours - 1);
+    std::vector<Board> pool(count);
+    for (Board& b : pool) {
+        b.gridSide = n;
+        b.rows.assign(static_cast<std::size_t>(n), std::vector<core::Tile>(static_cast<std::size_t>(n)));
+        for (auto& row : b.rows)
+            for (core::Tile& t : row) t = core::Tile{colour(rng), colour(rng), colour(rng), colour(rng)};
+    }
+    return pool;
+}
+
+void solvePool(benchmark::State& state, const std::vector<Board>& pool) {
+    std::vector<double> fastest(pool.size(), 1e300);
+    std::size_t noPerfect = 0, unproven = 0;
+    for (auto _ : state) {
+        noPerfect = unproven = 0;
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const core::SolveResult r = core::solveBoard(pool[i]);
+            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+            benchmark::DoNotOptimize(r.turns.data());
+            fastest[i] = std::min(fastest[i], took.count());
+            noPerfect += r.mismatches > 0;
+            unproven += !r.proven;
+        }
+    }
+    std::vector<double> sorted = fastest;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["median_us"] = sorted[sorted.size() / 2];
+    state.counters["worst_us"] = sorted.back();
+    state.counters["no_perfect"] = static_cast<double>(noPerfect) / static_cast<double>(pool.size());
+    state.counters["unproven"] = static_cast<double>(unproven) / static_cast<double>(pool.size());
+}
+
+void playableSizes(benchmark::internal::Benchmark* b) {
+    for (std::int64_t n = 2; n <= 7; ++n)
+        for (std::int64_t colours = 2; colours <= 4; ++colours) b->Args({n, colours});
+}
+
+void BM_GeneratedBoards(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    const auto colours = static_cast<std::int32_t>(state.range(1));
+    solvePool(state, generatedPool(n, colours, 300));
+}
+BENCHMARK(BM_GeneratedBoards)->Apply(playableSizes)->ArgNames({"n", "colours"})->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_RandomBoards(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    const auto colours = static_cast<std::int32_t>(state.range(1));
+    solvePool(state, randomPool(n, colours, 300));
+}
+BENCHMARK(BM_RandomBoards)->Apply(playableSizes)->ArgNames({"n", "colours"})->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_LargeGeneratedBoards(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    const auto colours = static_cast<std::int32_t>(state.range(1));
+    solvePool(state, generatedPool(n, colours, n >= 100 ? 8 : 30));
+}
+BENCHMARK(BM_LargeGeneratedBoards)
+    ->ArgsProduct({{10, 20, 50, 100, 200}, {1, 2, 3, 4}})
+    ->ArgNames({"n", "colours"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
