@@ -82,12 +82,13 @@ int main(int argc, char** argv) {
     const float scale = stbtt_ScaleForMappingEmToPixels(&font, em);
     int ascentUnits = 0, descentUnits = 0, gapUnits = 0;
     stbtt_GetFontVMetrics(&font, &ascentUnits, &descentUnits, &gapUnits);
-    const int ascent = static_cast<int>(std::lround(ascentUnits * scale));
+    // Font units to whole pixels.
+    auto pixels = [scale](int units) { return static_cast<int>(std::lround(static_cast<float>(units) * scale)); };
+    const int ascent = pixels(ascentUnits);
     int leading = 0;
     for (int i = 4; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--leading") leading = std::atoi(argv[i + 1]);
-    const int height = ascent + static_cast<int>(std::lround(-descentUnits * scale)) +
-                       static_cast<int>(std::lround(gapUnits * scale)) + leading;
+    const int height = ascent + pixels(-descentUnits) + pixels(gapUnits) + leading;
 
     std::vector<Glyph> glyphs;
     for (int code : characterSet()) {
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
         g.code = code;
         int advanceUnits = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&font, code, &advanceUnits, &bearing);
-        g.advance = static_cast<int>(std::lround(advanceUnits * scale));
+        g.advance = pixels(advanceUnits);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         stbtt_GetCodepointBitmapBox(&font, code, scale, scale, &x0, &y0, &x1, &y1);
         g.left = x0;
