@@ -46,13 +46,15 @@ sorted=$(printf '%s\n' "${firsts[@]}" | sort -n | tr '\n' ' ')
 
 start_probe
 sleep 1  # past start-up
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+# Nanoseconds the process has run on a CPU, all its threads.
+cpu() { local total=0 t; for t in /proc/"$app"/task/*/schedstat; do total=$((total + $(cut -d' ' -f1 "$t"))); done; echo "$total"; }
 before=$(cpu); sleep 10; after=$(cpu)
 peak_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
 stop_probe
 
-share=$(awk -v d=$((after - before)) -v t="$ticks" 'BEGIN { printf "%.2f", 100 * d / t / 10 }')
+share=$(awk -v d=$((after - before)) 'BEGIN { printf "%.2f", 100 * d / 1e9 / 10 }')
+load=$(cut -d' ' -f1 /proc/loadavg)
 echo "start to first presented frame: ${sorted% } ms (five starts, sorted)"
-echo "CPU over 10 s, static screen, 50 ms timer: ${share} % of one core ($((after - before)) ticks of 1/${ticks} s)"
+echo "CPU over 10 s, static screen, 50 ms timer: ${share} % of one core ($(( (after - before) / 1000000 )) ms)"
+echo "machine load average meanwhile: $load on $(nproc) cores"
 echo "peak resident memory: $((peak_kb / 1024)) MiB (${peak_kb} kB)"

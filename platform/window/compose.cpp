@@ -59,9 +59,8 @@ void copyToScreen(const WindowRecord& window) {
     }
 }
 
-void drawNavigationBar(Surface* screen) {
+void drawNavigationBar(Surface* screen, const WindowRecord* active) {
     fillSolid(screen, Rect{0, 0, kScreenWidth, kNavigationBarHeight}, kBarColor);
-    const WindowRecord* active = find(state().active);
     if (active == nullptr) return;
     const std::int32_t titleRight = active->navigationOk ? kOkRect.left - 2 : kScreenWidth - 4;
     drawText(screen, Rect{6, 0, titleRight, kNavigationBarHeight}, active->title.c_str(), kBarTextColor,
@@ -69,6 +68,47 @@ void drawNavigationBar(Surface* screen) {
     if (!active->navigationOk) return;
     fillSolid(screen, Rect{kOkRect.left, 4, kOkRect.left + 1, kNavigationBarHeight - 4}, kBarRuleColor);
     drawText(screen, kOkRect, u"ok", kBarTextColor, kTextCenter | kTextVerticalCenter | kTextBold);
+}
+
+// The bar across the top: drawn again only when the active title or its "ok" changed.
+void composeNavigationBar() {
+    State& s = state();
+    const WindowRecord* active = find(s.active);
+    const std::u16string title = active != nullptr ? active->title : std::u16string();
+    const bool ok = active != nullptr && active->navigationOk;
+    const auto barSize = static_cast<std::size_t>(kScreenWidth * kNavigationBarHeight);
+    if (s.bar.size() != barSize || s.barTitle != title || s.barOk != ok || s.barActive != (active != nullptr)) {
+        Surface* screen = createViewSurface(screenView());
+        drawNavigationBar(screen, active);
+        deleteSurface(screen);
+        s.bar.assign(s.screen.begin(), s.screen.begin() + static_cast<std::ptrdiff_t>(barSize));
+        s.barTitle = title;
+        s.barOk = ok;
+        s.barActive = active != nullptr;
+        return;
+    }
+    std::copy(s.bar.begin(), s.bar.end(), s.screen.begin());
+}
+
+// The desktop shows only where no top-level window covers the screen below the bar.
+void fillDesktop() {
+    State& s = state();
+    std::vector<Rect> covers;
+    for (WindowHandle h : s.zOrder) {
+        const WindowRecord& w = *find(h);
+        if (showing(w)) covers.push_back(visibleScreenRect(w));
+    }
+    std::sort(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
+    for (std::int32_t y = kNavigationBarHeight; y < kScreenHeight; ++y) {
+        auto row = s.screen.begin() + y * kScreenWidth;
+        std::int32_t x = 0;
+        for (const Rect& r : covers) {
+            if (y < r.top || y >= r.bottom || isEmpty(r)) continue;
+            if (r.left > x) std::fill(row + x, row + r.left, kDesktopColor);
+            x = std::max(x, r.right);
+        }
+        if (x < kScreenWidth) std::fill(row + x, row + kScreenWidth, kDesktopColor);
+    }
 }
 
 }  // namespace
@@ -108,14 +148,12 @@ void markScreenChanged() { state().screenChanged = true; }
 
 void compose() {
     State& s = state();
-    std::fill(s.screen.begin(), s.screen.end(), kDesktopColor);
+    fillDesktop();
     for (WindowHandle h : paintOrder()) {
         const WindowRecord& w = *find(h);
         if (showing(w)) copyToScreen(w);
     }
-    Surface* screen = createViewSurface(screenView());
-    drawNavigationBar(screen);
-    deleteSurface(screen);
+    composeNavigationBar();
     s.screenChanged = false;
     s.framePending = true;
 }

@@ -71,6 +71,11 @@ struct State {
     bool screenChanged = true;  // the composed screen is out of date
     bool framePending = true;   // composed but not yet presented
     std::uint64_t lastPresentMs = 0;
+    // The navigation bar as last drawn, and what it showed: redrawn only when that changes.
+    std::vector<Color> bar;
+    std::u16string barTitle;
+    bool barOk = false;
+    bool barActive = false;
 };
 
 State& state();
