@@ -106,12 +106,34 @@ export class ScreenPage {
     await this.page.touchscreen.tap(p.x, p.y);
   }
 
+  // Waits until the canvas satisfies `predicate`; returns that screenshot. `describe` says, on
+  // failure, how the last screenshot fell short.
+  async waitForScreen(predicate, what, timeout = 3000, describe = () => '') {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const shot = await this.screenshot();
+      if (predicate(shot)) return shot;
+      if (Date.now() > deadline) {
+        const path = `${process.env.TMPDIR || '/tmp'}/kelvaro-web-failure.png`;
+        await this.page.locator('#screen').screenshot({ path });
+        throw new Error(`the screen never showed ${what} (${describe(shot)}; screenshot in ${path}); ` +
+          `page errors: ${JSON.stringify(this.errors)}`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+  }
+
   // The canvas as it stands: pixel(x, y) gives [red, green, blue, alpha].
   async screenshot() {
-    const data = await this.page.evaluate(() => {
+    // Carried out of the page as one byte per character: far quicker than an array of numbers.
+    const bytes = await this.page.evaluate(() => {
       const canvas = document.getElementById('screen');
-      return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let text = '';
+      for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
+      return text;
     });
-    return { pixel: (x, y) => data.slice((y * SCREEN_WIDTH + x) * 4, (y * SCREEN_WIDTH + x) * 4 + 4) };
+    const data = Buffer.from(bytes, 'latin1');
+    return { pixel: (x, y) => [...data.subarray((y * SCREEN_WIDTH + x) * 4, (y * SCREEN_WIDTH + x) * 4 + 4)] };
   }
 }

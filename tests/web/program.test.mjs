@@ -1,0 +1,150 @@
+// The program itself in the browser: a game started from the menu with the stylus on the
+// canvas, a tap that turns a tile, Solve Puzzle and its win banner, and typing into a dialog.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { after, before, describe, test } from 'node:test';
+import { launchBrowser, ScreenPage, serve, siteFolder } from './harness.mjs';
+
+const site = siteFolder('KELVARO_WEB_SITE');
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(site);
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Screen points of the controls, from the menu bar's, its menu's and the dialog's layouts.
+const MAIN_BUTTON = [15, 307];
+const MENU = { newGame: [40, 282], solvePuzzle: [40, 242], inside: [85, 270] };
+const NEW_GAME_DIALOG = { gridSideField: [28, 56], startGame: [61, 111], inside: [200, 200] };
+const CELL = 30;
+// The main window's client area starts below the 26-pixel navigation bar.
+const CLIENT_TOP = 26;
+const GRID_CENTRE = [120, CLIENT_TOP + 133];
+const BANNER_ON_SCREEN = { left: 20, top: CLIENT_TOP + 64, width: 220, height: 132 };
+
+const isWhite = ([r, g, b]) => r === 255 && g === 255 && b === 255;
+const isBlack = ([r, g, b]) => r === 0 && g === 0 && b === 0;
+
+function gridOrigin(side) {
+  return [GRID_CENTRE[0] - (CELL * side) / 2, GRID_CENTRE[1] - (CELL * side) / 2];
+}
+
+// The colour class of the half-sphere on each edge of tile (c, r): red, green, blue or white,
+// from the mean of a block well inside the half-sphere.
+const HALF_SPHERE_BLOCKS = { top: [11, 1, 19, 5], bottom: [11, 25, 19, 29], left: [1, 11, 5, 19], right: [25, 11, 29, 19] };
+function tileEdges(shot, side, c, r) {
+  const [x0, y0] = gridOrigin(side);
+  const edges = {};
+  for (const [edge, [left, top, right, bottom]] of Object.entries(HALF_SPHERE_BLOCKS)) {
+    const sum = [0, 0, 0];
+    let count = 0;
+    for (let y = top; y < bottom; y++) {
+      for (let x = left; x < right; x++) {
+        shot.pixel(x0 + CELL * c + x, y0 + CELL * r + y).slice(0, 3).forEach((v, i) => { sum[i] += v; });
+        count++;
+      }
+    }
+    const mean = sum.map((v) => v / count);
+    edges[edge] = Math.min(...mean) > 150 ? 'white' : ['red', 'green', 'blue'][mean.indexOf(Math.max(...mean))];
+  }
+  return edges;
+}
+
+// The win banner's lettering as the bitmap has it: each source pixel inside the lettering (no
+// transparent neighbour) with the colours of its 3 x 3 neighbourhood, one of which the scaled
+// copy must show there, however it rounds.
+function bannerLettering() {
+  const bmp = readFileSync(new URL('../../resources/images/win.bmp', import.meta.url));
+  const width = bmp.readInt32LE(18), height = bmp.readInt32LE(22), dataOffset = bmp.readUInt32LE(10);
+  const palette = 14 + bmp.readUInt32LE(14);
+  const stride = Math.ceil(width / 4) * 4;
+  const index = (x, y) => bmp[dataOffset + (height - 1 - y) * stride + x];
+  const colour = (i) => [bmp[palette + 4 * i + 2], bmp[palette + 4 * i + 1], bmp[palette + 4 * i]].join();
+  const lettering = [];
+  for (let y = 1; y < height - 1; y++) {
+    for (let x = 1; x < width - 1; x++) {
+      const neighbourhood = [];
+      for (let dy = -1; dy <= 1; dy++) for (let dx = -1; dx <= 1; dx++) neighbourhood.push(index(x + dx, y + dy));
+      if (neighbourhood.includes(0)) continue;  // the key colour, transparent, is index 0
+      lettering.push({ x: (x + 0.5) / width, y: (y + 0.5) / height, colours: new Set(neighbourhood.map(colour)) });
+    }
+  }
+  return lettering;
+}
+
+async function openProgram() {
+  const screen = await ScreenPage.open(browser, server.url);
+  await screen.waitForFirstFrame();
+  return screen;
+}
+
+async function choose(screen, menuItem) {
+  await screen.click(...MAIN_BUTTON);
+  await screen.waitForScreen((shot) => isWhite(shot.pixel(...MENU.inside)), 'the Main menu');
+  await screen.click(...menuItem);
+}
+
+async function startGame(screen, side) {
+  await screen.click(...NEW_GAME_DIALOG.startGame);
+  const [x0, y0] = gridOrigin(side);
+  // The grid's left frame line, from its top to its bottom.
+  return screen.waitForScreen((shot) => {
+    for (let y = y0; y < y0 + CELL * side; y++) if (!isBlack(shot.pixel(x0, y))) return false;
+    return !isWhite(shot.pixel(...NEW_GAME_DIALOG.inside));
+  }, `a ${side} x ${side} grid`);
+}
+
+async function newGameDialog(screen) {
+  await choose(screen, MENU.newGame);
+  await screen.waitForScreen((shot) => isWhite(shot.pixel(...NEW_GAME_DIALOG.inside)), 'the New Game dialog');
+}
+
+describe('the program in the browser', () => {
+  test('New Game, Start Game, a tap turns a tile clockwise, Solve Puzzle shows the win banner', async () => {
+    const screen = await openProgram();
+    const side = 2;
+    await newGameDialog(screen);
+    let shot = await startGame(screen, side);
+
+    // A tile whose half-spheres are not all alike shows its turn; the first such one is tapped.
+    const tiles = [[0, 0], [1, 0], [0, 1], [1, 1]];
+    const tile = tiles.find(([c, r]) => new Set(Object.values(tileEdges(shot, side, c, r))).size > 1);
+    assert.ok(tile, 'some tile has half-spheres of different colours');
+    const before = tileEdges(shot, side, ...tile);
+    const [x0, y0] = gridOrigin(side);
+    await screen.click(x0 + CELL * tile[0] + 15, y0 + CELL * tile[1] + 15);
+    // A quarter turn clockwise: what was on the left is on top, the top goes right, and so on.
+    const turned = { top: before.left, bottom: before.right, left: before.bottom, right: before.top };
+    shot = await screen.waitForScreen((s) => JSON.stringify(tileEdges(s, side, ...tile)) === JSON.stringify(turned),
+      `tile ${tile} turned from ${JSON.stringify(before)} to ${JSON.stringify(turned)}`);
+
+    await choose(screen, MENU.solvePuzzle);
+    const lettering = bannerLettering();
+    assert.ok(lettering.length > 1000, `the banner bitmap has lettering (${lettering.length} pixels)`);
+    const { left, top, width, height } = BANNER_ON_SCREEN;
+    const misses = (shot) => lettering.filter((p) => !p.colours.has(
+      shot.pixel(Math.floor(left + p.x * width), Math.floor(top + p.y * height)).slice(0, 3).join()));
+    await screen.waitForScreen((shot) => misses(shot).length === 0, 'the win banner', 3000,
+      (shot) => `${misses(shot).length} of ${lettering.length} lettering pixels differ`);
+    await screen.close();
+    assert.deepEqual(screen.errors, []);
+  });
+
+  test('the grid side typed into the New Game dialog sets the grid', async () => {
+    const screen = await openProgram();
+    await newGameDialog(screen);
+    await screen.click(...NEW_GAME_DIALOG.gridSideField);
+    await screen.page.keyboard.press('End');
+    await screen.page.keyboard.press('Backspace');
+    await screen.page.keyboard.type('5');
+    await startGame(screen, 5);
+    await screen.close();
+    assert.deepEqual(screen.errors, []);
+  });
+});
