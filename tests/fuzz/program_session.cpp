@@ -1,0 +1,220 @@
+// The program run on the headless backend with its invariants checked after every action.
+#include "tests/fuzz/program_session.h"
+
+#include <algorithm>
+
+#include "core/board.h"
+#include "platform/dialogs.h"
+#include "platform/graphics.h"
+#include "platform/window.h"
+#include "platform/window/window_state.h"
+#include "resources/embedded.h"
+#include "shell/app.h"
+#include "shell/main_window.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace session {
+namespace {
+
+using platform::HeadlessBackend;
+using Step = HeadlessBackend::Step;
+
+bool renderTimerRunning(platform::WindowHandle window) {
+    return platform::detail::state().timers.contains({window, shell::RENDER_TIMER});
+}
+
+// The four quarter turns of a tile, in rotateTile's sense.
+core::Tile turned(core::Tile t) { return core::Tile{t.left, t.right, t.bottom, t.top}; }
+
+bool isTurnOf(const core::Tile& now, core::Tile before) {
+    for (int i = 0; i < 4; ++i, before = turned(before)) {
+        if (now == before) return true;
+    }
+    return false;
+}
+
+// The same grid and palette, each tile only turned.
+bool onlyTurned(const core::Board& now, const core::Board& before) {
+    if (now.gridSide != before.gridSide || now.palette != before.palette || now.origin != before.origin) return false;
+    for (std::int32_t r = 0; r < now.gridSide; ++r) {
+        for (std::int32_t c = 0; c < now.gridSide; ++c) {
+            if (!isTurnOf(now.at(c, r), before.at(c, r))) return false;
+        }
+    }
+    return true;
+}
+
+const char* stateName(core::GameState s) {
+    switch (s) {
+        case core::GameState::Idle: return "Idle";
+        case core::GameState::Playing: return "Playing";
+        case core::GameState::Solved: return "Solved";
+    }
+    return "not a state";
+}
+
+}  // namespace
+
+ProgramSession::ProgramSession(NextActions next) : next_(std::move(next)) {}
+
+bool ProgramSession::modalOpen() const { return !platform::isWindowEnabled(main_); }
+
+void ProgramSession::queue(std::vector<Step> steps) {
+    steps.push_back(HeadlessBackend::call([this] { check(); }));
+    backend_.add(steps);
+}
+
+void ProgramSession::tap(std::int32_t x, std::int32_t y) { queue(HeadlessBackend::tap(x, y)); }
+
+void ProgramSession::drag(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY) {
+    queue({HeadlessBackend::stylusDown(fromX, fromY), HeadlessBackend::stylusMove((fromX + toX) / 2, (fromY + toY) / 2),
+           HeadlessBackend::stylusMove(toX, toY), HeadlessBackend::stylusUp(toX, toY)});
+}
+
+void ProgramSession::menuCommand(std::uint16_t command) {
+    queue({HeadlessBackend::call([this, command] {
+        if (!modalOpen() && platform::isWindow(main_)) platform::postEvent(main_, platform::event::Command, command, 0);
+    })});
+}
+
+void ProgramSession::dialogButton(std::uint16_t id) {
+    queue({HeadlessBackend::call([this, id] {
+        const platform::WindowHandle top = platform::activeWindow();
+        if (modalOpen() && top != 0 && top != main_) platform::postEvent(top, platform::event::Command, id, 0);
+    })});
+}
+
+void ProgramSession::enterText(std::int32_t fieldId, std::u16string text) {
+    queue({HeadlessBackend::call([this, fieldId] {
+               if (!modalOpen()) return;
+               const platform::WindowHandle field = platform::findDialogControl(platform::activeWindow(), fieldId);
+               if (field != 0) platform::setFocus(field);
+           }),
+           HeadlessBackend::type(std::move(text))});
+}
+
+void ProgramSession::typeText(std::u16string text) { queue({HeadlessBackend::type(std::move(text))}); }
+
+void ProgramSession::key(std::uint32_t virtualKey, bool shift, bool control) {
+    std::vector<Step> steps;
+    if (control) steps.push_back(HeadlessBackend::keyDown(platform::key::Control));
+    if (shift) steps.push_back(HeadlessBackend::keyDown(platform::key::Shift));
+    steps.push_back(HeadlessBackend::keyDown(virtualKey));
+    steps.push_back(HeadlessBackend::keyUp(virtualKey));
+    if (shift) steps.push_back(HeadlessBackend::keyUp(platform::key::Shift));
+    if (control) steps.push_back(HeadlessBackend::keyUp(platform::key::Control));
+    queue(std::move(steps));
+}
+
+void ProgramSession::loseFocus() {
+    queue({HeadlessBackend::call([] { platform::setFocus(0); })});
+}
+
+void ProgramSession::regainFocus() {
+    queue({HeadlessBackend::call([this] {
+        if (platform::isWindow(main_)) platform::bringToFront(main_ | 1u);
+    })});
+}
+
+void ProgramSession::tick(std::uint64_t ms) { queue({HeadlessBackend::advance(ms)}); }
+
+void ProgramSession::hostClose() {
+    closing_ = true;
+    queue({HeadlessBackend::closeRequest()});
+}
+
+void ProgramSession::between(std::function<void()> call) { queue({HeadlessBackend::call(std::move(call))}); }
+
+void ProgramSession::checkBoard(const core::Board& board) const {
+    FUZZ_CHECK(board.gridSide >= 0 && board.gridSide <= 7, "grid side %d outside what the dialog accepts", board.gridSide);
+    FUZZ_CHECK(board.rows.size() == static_cast<std::size_t>(board.gridSide), "%zu rows for grid side %d",
+               board.rows.size(), board.gridSide);
+    for (const auto& row : board.rows) {
+        FUZZ_CHECK(row.size() == static_cast<std::size_t>(board.gridSide), "a row of %zu tiles for grid side %d",
+                   row.size(), board.gridSide);
+    }
+    if (board.gridSide == 0) return;
+    FUZZ_CHECK(board.origin == core::gridOriginFor(board.gridSide), "grid origin (%d, %d) for grid side %d",
+               board.origin.x0, board.origin.y0, board.gridSide);
+    FUZZ_CHECK(!board.palette.empty() && board.palette.size() <= 4, "palette of %zu colours", board.palette.size());
+    for (std::size_t i = 0; i < board.palette.size(); ++i) {
+        FUZZ_CHECK(board.palette[i] >= 0 && board.palette[i] <= 3, "palette colour %d", board.palette[i]);
+        FUZZ_CHECK(std::count(board.palette.begin(), board.palette.end(), board.palette[i]) == 1,
+                   "palette colour %d twice", board.palette[i]);
+    }
+    auto inPalette = [&](core::EdgeColor c) {
+        return std::find(board.palette.begin(), board.palette.end(), c) != board.palette.end();
+    };
+    for (const auto& row : board.rows) {
+        for (const core::Tile& t : row) {
+            FUZZ_CHECK(inPalette(t.top) && inPalette(t.bottom) && inPalette(t.left) && inPalette(t.right),
+                       "tile edges %d %d %d %d outside the palette", t.top, t.bottom, t.left, t.right);
+        }
+    }
+}
+
+void ProgramSession::check() {
+    ++report_.actions;
+    FUZZ_CHECK(platform::isWindow(main_), "the main window is gone but the program still runs");
+    const core::Game& game = core::theGame();
+    const auto state = static_cast<std::int32_t>(game.state);
+    FUZZ_CHECK(state >= 0 && state <= 2, "GameState %d", state);
+    checkBoard(game.board);
+
+    // The state table: anything to Playing (a new game), Playing to Solved, Solved to Idle.
+    const core::GameState from = previous_.state, to = game.state;
+    const bool allowed = from == to || to == core::GameState::Playing ||
+                         (from == core::GameState::Playing && to == core::GameState::Solved) ||
+                         (from == core::GameState::Solved && to == core::GameState::Idle);
+    FUZZ_CHECK(allowed, "GameState went from %s to %s", stateName(from), stateName(to));
+    const bool newBoard = !onlyTurned(game.board, previous_.board);
+    FUZZ_CHECK(!newBoard || to == core::GameState::Playing, "the board was replaced, not turned, and the state is %s",
+               stateName(to));
+    if (newBoard) ++report_.gamesStarted;
+    if (to == core::GameState::Solved) {
+        FUZZ_CHECK(core::isSolved(game.board), "Solved with %d mismatches", core::countMismatches(game.board));
+        if (from != core::GameState::Solved) ++report_.gamesSolved;
+    }
+    previous_ = game;
+
+    // The render timer runs exactly while the main window has the focus; the hint's is the only other.
+    FUZZ_CHECK(platform::timerCount(main_) <= 2, "%d timers on the main window", platform::timerCount(main_));
+    const bool focused = platform::focusedWindow() == main_;
+    FUZZ_CHECK(renderTimerRunning(main_) == focused, "render timer %s while the main window %s the focus",
+               renderTimerRunning(main_) ? "runs" : "stopped", focused ? "has" : "lacks");
+
+    // With no modal window open, the drawing objects are exactly those the program holds for its life.
+    if (!modalOpen()) {
+        const std::int32_t live = platform::liveObjects().total();
+        if (baselineObjects_ < 0) baselineObjects_ = live;
+        FUZZ_CHECK(live == baselineObjects_, "%d live drawing objects, %d when the run began", live, baselineObjects_);
+    }
+}
+
+RunReport ProgramSession::run() {
+    core::theGame() = core::Game{};
+    previous_ = core::Game{};
+    std::function<void()> refill;
+    refill = [this, &refill] {
+        if (closing_ || !next_(*this)) return;
+        backend_.add(HeadlessBackend::call(refill));
+    };
+    backend_.add(HeadlessBackend::call([this, &refill] {
+        main_ = platform::detail::state().mainWindow;
+        check();
+        refill();
+    }));
+    platform::installBackend(&backend_);
+    report_.exitCode = shell::programMain(kelvaroResources(), 0, u"", platform::kShow);
+    report_.framesPresented = backend_.framesPresented();
+    report_.liveObjectsAfterExit = platform::liveObjects().total();
+    FUZZ_CHECK(main_ != 0, "the program never showed its main window");
+    FUZZ_CHECK(report_.exitCode == 0, "exit code %d", report_.exitCode);
+    FUZZ_CHECK(report_.liveObjectsAfterExit == 0, "%d drawing objects alive after the program ended",
+               report_.liveObjectsAfterExit);
+    FUZZ_CHECK(!platform::isWindow(main_) && platform::timerCount(main_) == 0, "the main window or its timers outlived the program");
+    platform::resetWindowSystem();
+    return report_;
+}
+
+}  // namespace session
