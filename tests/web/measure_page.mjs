@@ -1,5 +1,6 @@
-// Measures the web page: the size of its files, plain and compressed, and the time from the
-// start of the page's load to its first frame in headless Chromium (median of several loads).
+// Measures the web page: the size of its files, plain and compressed, and the times from the
+// start of the page's load to its first frame and to its first title screen (the first frame
+// that is not the blank window) in headless Chromium, median of several loads.
 //   node measure_page.mjs <site folder> [loads]
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -27,13 +28,28 @@ console.log(`${'all'.padEnd(24)} ${kb(total.plain)}   ${kb(total.gzip)}   ${kb(t
 
 const server = await serve(site);
 const browser = await launchBrowser();
+// Records the time of every frame put on the canvas and whether the point below the title logo is
+// still the blank window's white.
+const recordFrames = () => {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.measuredFrames = [];
+  CanvasRenderingContext2D.prototype.putImageData = function(image, ...rest) {
+    const at = (200 * image.width + 120) * 4;
+    const blank = image.data[at] === 255 && image.data[at + 1] === 255 && image.data[at + 2] === 255;
+    window.measuredFrames.push({ time: performance.now(), blank });
+    return put.call(this, image, ...rest);
+  };
+};
 const times = [];
 for (let i = 0; i < loads; i++) {
-  const screen = await ScreenPage.open(browser, server.url);
-  await screen.waitForFirstFrame();
-  // Both are measured from the start of the navigation.
+  const screen = await ScreenPage.open(browser, 'about:blank');
+  await screen.page.addInitScript(recordFrames);
+  await screen.page.goto(server.url);
+  await screen.page.waitForFunction(() => window.measuredFrames.some((frame) => !frame.blank));
+  // All are measured from the start of the navigation.
   times.push(await screen.page.evaluate(() => ({
-    firstFrame: performance.getEntriesByName('kelvaro-first-frame')[0].startTime,
+    firstFrame: window.measuredFrames[0].time,
+    titleScreen: window.measuredFrames.find((frame) => !frame.blank).time,
     loaded: performance.getEntriesByType('navigation')[0].loadEventStart,
   })));
   if (screen.errors.length > 0) throw new Error(`the page logged errors: ${screen.errors.join('; ')}`);
@@ -42,7 +58,10 @@ for (let i = 0; i < loads; i++) {
 await browser.close();
 await server.close();
 const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const firstFrame = median(times.map((t) => t.firstFrame));
 const loaded = median(times.map((t) => t.loaded));
-console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation start, ` +
-  `${(firstFrame - loaded).toFixed(0)} ms after the load event (median of ${loads} loads)`);
+console.log(`load event ${loaded.toFixed(0)} ms after the navigation's start (median of ${loads} loads)`);
+for (const [what, key] of [['first frame', 'firstFrame'], ['title screen', 'titleScreen']]) {
+  const at = median(times.map((t) => t[key]));
+  console.log(`${what.padEnd(12)} ${at.toFixed(0)} ms after the navigation's start, ` +
+    `${median(times.map((t) => t[key] - t.loaded)).toFixed(0)} ms after the load event`);
+}
