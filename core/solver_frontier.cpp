@@ -234,38 +234,55 @@ unsigned slotsApart(Word a, Word b) {
     return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
 }
 
-// Drops the partial arrangements that one of the cheapest few beats whatever comes next: a
-// slot in which two frontiers differ can cost at most one mismatch more later, so a frontier
-// is beaten by a cheaper one whose cost plus one mismatch per differing slot is no more.
-// What is beaten by a dropped one is beaten by what beat that one, so an optimum survives.
-void dropBeaten(Layer& layer, Cost mismatchWeight) {
+// Drops the partial arrangements that another one beats whatever comes next: a slot in which
+// two frontiers differ can cost at most one mismatch more later, so a frontier is beaten by a
+// cheaper one whose cost plus one mismatch per differing slot is no more. Each frontier is
+// checked against the cheapest few of the layer and against the cheapest of its siblings, the
+// frontiers equal to it outside the slots just written (siblingMask keeps the others). What
+// is beaten by a dropped one is beaten by what beat that one, so an optimum always survives.
+template <class Index>
+void dropBeaten(Layer& layer, Cost mismatchWeight, Word siblingMask, Index& siblingIndex, Layer& siblings) {
     constexpr std::size_t kReferences = 4;
     constexpr Cost kNone = std::numeric_limits<Cost>::max();
     if (layer.size() <= 4 * kReferences) return;
-    std::array<std::size_t, kReferences> refs{};
+    std::array<Word, kReferences> refKey{};
     std::array<Cost, kReferences> refCost{};
     refCost.fill(kNone);
-    for (std::size_t s = 0; s < layer.size(); ++s) {  // the cheapest few, cheapest first
+    siblingIndex.reset(siblings, layer.size());
+    siblings.clear();
+    std::vector<std::int32_t> family(layer.size());
+    std::vector<Word> familyBest;
+    for (std::size_t s = 0; s < layer.size(); ++s) {
         Cost c = layer.cost[s];
-        std::size_t at = s;
-        for (std::size_t r = 0; r < kReferences; ++r) {
+        Word k = layer.keys[s];
+        for (std::size_t r = 0; r < kReferences; ++r) {  // the cheapest few, cheapest first
             if (c < refCost[r]) {
                 std::swap(c, refCost[r]);
-                std::swap(at, refs[r]);
+                std::swap(k, refKey[r]);
             }
         }
+        const Word sibling = layer.keys[s] & siblingMask;
+        const auto [at, added] = siblingIndex.findOrAdd(siblings, &sibling, layer.cost[s]);
+        family[s] = at;
+        if (added) familyBest.push_back(layer.keys[s]);
+        else if (layer.cost[s] < siblings.cost[at]) {
+            siblings.cost[at] = layer.cost[s];
+            familyBest[static_cast<std::size_t>(at)] = layer.keys[s];
+        }
     }
-    std::array<Word, kReferences> refKey{};  // copied: the loop below moves the layer's entries
-    for (std::size_t r = 0; r < kReferences; ++r) refKey[r] = layer.keys[refs[r]];
+    const auto beats = [&](Word by, Cost byCost, Word key, Cost cost) {
+        return by != key && byCost + slotsApart(by, key) * mismatchWeight <= cost;
+    };
     std::size_t kept = 0;
     for (std::size_t s = 0; s < layer.size(); ++s) {
-        bool beaten = false;
         const Word key = layer.keys[s];
-        for (std::size_t r = 0; r < kReferences && !beaten; ++r)
-            beaten = refKey[r] != key && refCost[r] + slotsApart(refKey[r], key) * mismatchWeight <= layer.cost[s];
+        const Cost cost = layer.cost[s];
+        const auto f = static_cast<std::size_t>(family[s]);
+        bool beaten = beats(familyBest[f], siblings.cost[f], key, cost);
+        for (std::size_t r = 0; r < kReferences && !beaten; ++r) beaten = beats(refKey[r], refCost[r], key, cost);
         if (beaten) continue;
-        layer.keys[kept] = layer.keys[s];
-        layer.cost[kept] = layer.cost[s];
+        layer.keys[kept] = key;
+        layer.cost[kept] = cost;
         layer.parent[kept] = layer.parent[s];
         layer.option[kept] = layer.option[s];
         ++kept;
@@ -297,6 +314,7 @@ void keepCheapest(Layer& layer, std::size_t keep) {
 // time (0: given at run time).
 template <std::size_t Words, class Index>
 FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans, std::size_t runtimeWords, Index& index,
+                         Index& siblingIndex,
                          const FrontierBounds& bounds) {
     const std::size_t words = Words != 0 ? Words : runtimeWords;
     FrontierResult result;
@@ -305,8 +323,8 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
     std::vector<std::int32_t> parents;
     std::vector<std::uint8_t> options;
     std::vector<std::size_t> layerStart(plans.size());
-    Layer current, next;
-    current.words = next.words = words;
+    Layer current, next, siblings;
+    current.words = next.words = siblings.words = words;
     std::vector<Word> longKey(Words != 0 ? 0 : words, 0);
     Word shortKey[Words != 0 ? Words : 1] = {};
     Word* const key = Words != 0 ? shortKey : longKey.data();
@@ -353,7 +371,7 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
         if constexpr (Words == 1) {
             if (allowMismatches) {  // without mismatches allowed, a differing slot may forbid a future
                 index.reset(next, 0);  // the index holds every key added: clear it before the layer shrinks
-                dropBeaten(next, mismatchWeight);
+                dropBeaten(next, mismatchWeight, clearSlot & clearChain, siblingIndex, siblings);
             }
         }
         if (next.size() == 0) {  // no arrangement within the bounds; proven so only when exact
@@ -414,14 +432,14 @@ FrontierResult solveRegion(const Model& model, const Region& region,
     FrontierResult result;
     // A direct table pays only while it is small beside the work: large regions, short frontiers.
     if (bits <= kDirectBits && (std::size_t{1} << bits) <= 2048 * plans.size()) {
-        DirectIndex index(bits);
-        result = runLayers<1>(model, plans, 1, index, bounds);
+        DirectIndex index(bits), siblingIndex(bits);
+        result = runLayers<1>(model, plans, 1, index, siblingIndex, bounds);
     } else if (bits <= 64) {
-        HashIndex index;
-        result = runLayers<1>(model, plans, 1, index, bounds);
+        HashIndex index, siblingIndex;
+        result = runLayers<1>(model, plans, 1, index, siblingIndex, bounds);
     } else {
-        HashIndex index;
-        result = runLayers<0>(model, plans, static_cast<std::size_t>(bits + 63) / 64, index, bounds);
+        HashIndex index, siblingIndex;
+        result = runLayers<0>(model, plans, static_cast<std::size_t>(bits + 63) / 64, index, siblingIndex, bounds);
     }
     if (result.feasible) {  // back from the order of placement to the region's order
         std::vector<std::uint8_t> choice(order.size());
