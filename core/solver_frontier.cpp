@@ -1,12 +1,12 @@
-// Frontier program: tiles are placed one at a time in row-major order, and a partial
-// arrangement is remembered only by what the tiles still to come can see of it, the frontier:
-// the bottom colour of the last placed tile of every column and the right colour of the last
-// placed tile. Partial arrangements with the same frontier have the same futures, so only the
-// cheapest is kept. Only frontiers that some partial arrangement reaches are stored, which are
-// far fewer than all colourings: a tile shows at most as many colours on a side as it has
-// distinct colours. A slot whose next tile lies outside the region is cleared, so frontiers
-// that differ only there merge. Frontiers of up to 18 bits index a direct table; longer ones
-// go through a hash table.
+// Frontier program: tiles are placed one at a time, row by row (or column by column when the
+// region is wider than tall), and a partial arrangement is remembered only by what the tiles
+// still to come can see of it, the frontier: the colour the last placed tile of every line
+// shows the next one, and the colour the last placed tile shows the tile placed after it.
+// Partial arrangements with the same frontier have the same futures, so only the cheapest is
+// kept. Only frontiers that some partial arrangement reaches are stored, far fewer than all
+// colourings, and a frontier that another one beats whatever follows is dropped (dropBeaten).
+// A slot whose next tile lies outside the region is cleared, so frontiers that differ only
+// there merge. Short frontiers index a direct table; longer ones go through a hash table.
 #include "core/solver_frontier.h"
 
 #include <algorithm>
@@ -52,10 +52,10 @@ class DirectIndex {
 public:
     explicit DirectIndex(int bits) : slots_(std::size_t{1} << bits, -1) {}
     void reset(const Layer& stale, std::size_t /*expected*/) {
-        for (const Word k : stale.keys) slots_[k] = -1;
+        for (const Word k : stale.keys) slots_[static_cast<std::size_t>(k)] = -1;
     }
     std::pair<std::int32_t, bool> findOrAdd(Layer& layer, const Word* key, Cost cost) {
-        std::int32_t& slot = slots_[key[0]];
+        std::int32_t& slot = slots_[static_cast<std::size_t>(key[0])];
         if (slot >= 0) return {slot, false};
         slot = layer.add(key, cost);
         return {slot, true};
