@@ -1,27 +1,28 @@
-// The solver's strategy: a perfect arrangement by propagation and search when there is one,
-// the exact frontier program otherwise, and the tie-break on the tiles left free.
+// The solver's strategy: propagation first, then an exact frontier program on what is left.
 //
 // Cost. An arrangement is ranked by (mismatches, tiles turned, quarter turns), folded into
 // one integer whose weights make each term outweigh all that follow. A symmetric tile reaches
 // the same edges by several turn counts; it is given each distinct way to stand once, with the
 // fewest turns that give it, so symmetry neither multiplies the work nor costs needless turns.
 //
-// 1. Perfect arrangement. Arc consistency narrows every tile's set of options to those whose
-//    edges can meet some option of each neighbour; then a depth-first search decides one tile
-//    at a time (cheapest option first) and propagates again after every decision. On a board
-//    that has a perfect arrangement the tiles are tied to each other so tightly that
-//    propagation decides nearly everything and the search hardly ever backs up, which makes it
-//    linear in practice even at 200 tiles a side. Propagation alone, before any decision,
-//    also proves many boards to have no perfect arrangement.
-// 2. Tie-break among perfect arrangements. Only tiles left with more than one option after
-//    propagation alone can differ between perfect arrangements. They fall into independent
-//    groups of touching tiles; each group is solved exactly by the frontier program restricted
-//    to matching edges, bounded by the cost of the arrangement the search found.
-// 3. No perfect arrangement (or the search gave up). The frontier program (solver_frontier.cpp)
-//    over the whole board finds the exact minimum. It keeps only the frontiers that partial
-//    arrangements reach, far fewer than all colourings, so a 7 x 7 board with 4 colours stays
-//    within a few thousand states per tile. On large boards the states would not fit: it then
-//    keeps the cheapest ones per tile (a beam), and the answer is marked unproven.
+// 1. Propagation (solver_search.cpp). Arc consistency narrows every tile's set of options to
+//    those whose edges can meet some option of each neighbour. Every perfect arrangement keeps
+//    to what is left, and a tile left without options proves there is none. On a board that
+//    has a perfect arrangement the tiles are tied so tightly that this decides most of them
+//    outright: all of them with four colours nearly always, seven in eight with two.
+// 2. The tiles still undecided fall into groups of touching tiles, independent of each other
+//    because every tile around a group is decided and agrees with all its options. Each group
+//    is solved exactly by the frontier program (solver_frontier.cpp) restricted to matching
+//    edges, which finds its fewest turned tiles and quarter turns, or proves it has no perfect
+//    arrangement. A group too big for the program's bounds is searched instead, depth first
+//    with propagation after every decision, for any perfect arrangement (tie-break unproven).
+//    This is what keeps two-colour boards fast: one search over the whole board would back up
+//    across unrelated groups, while each group alone is small.
+// 3. No perfect arrangement. The frontier program over the whole board finds the exact
+//    minimum. It keeps only the frontiers that partial arrangements reach and drops those that
+//    another one beats whatever follows, so a 7 x 7 board with 4 colours stays within a few
+//    thousand states per tile. On large boards the states would not fit: it then keeps the
+//    cheapest ones per tile (a beam), and the answer is marked unproven.
 #include "core/solver.h"
 
 #include <algorithm>

@@ -27,7 +27,10 @@ struct SolveResult {
     std::int32_t mismatches = 0;                   // differing comparisons once the turns are made
     std::int32_t turnedTiles = 0;                  // tiles whose turns are not 0
     std::int32_t quarterTurns = 0;                 // sum of all turns
-    bool proven = true;                            // false when a bound stopped the search
+    // The whole ranking is exact: no arrangement has fewer mismatches, or as few with fewer
+    // turned tiles or quarter turns. False when a bound stopped the search; the mismatches may
+    // then still be the minimum (always so when they are 0), but that is not proven.
+    bool proven = true;
 };
 
 // Solves any board as it stands, with or without a perfect arrangement. Edge colours are 0 to 3.
