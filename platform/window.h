@@ -226,7 +226,8 @@ AcceleratorTable* loadAccelerators(Instance instance, std::int32_t id);
 std::int32_t translateAccelerator(WindowHandle window, const AcceleratorTable* table, const Message* message);
 
 // Repeating timer: a timer event with first parameter `id` every period. Starting an id that
-// runs already restarts it; there is never more than one per window and id.
+// runs already restarts it; there is never more than one per window and id. A late timer fires
+// once and keeps its period from then on. Returns 0 when the window does not exist.
 std::uint32_t startTimer(WindowHandle window, std::uint32_t id, std::uint32_t periodMs);
 bool stopTimer(WindowHandle window, std::uint32_t id);
 std::int32_t timerCount(WindowHandle window);

@@ -119,6 +119,8 @@ TEST_F(Painting, TheNavigationBarShowsTheActiveTitle) {
     const WindowHandle other =
         createWindow(0, kProbeClass, u"Kelvaro", style::Visible, 0, 200, 240, 120, 0, 0, 0, nullptr);
     EXPECT_EQ(barPixels(), titled) << "the same title without ok";
+    setWindowText(other, u"Kelvaro!");
+    EXPECT_NE(barPixels(), titled) << "a new title shows at once";
     destroyWindow(other);
     destroyWindow(main);
     EXPECT_EQ(barPixels(), empty);
