@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: the probe's window appears with its title, a click on the emulated
 # screen reaches the child window at the right client point, a key types its character once,
-# and a screenshot shows the colours.
+# a screenshot shows the colours, and all of it holds again once the window is resized.
 #   real_window_test.sh PROBE
 set -eu
 probe=$1
@@ -71,4 +71,19 @@ check() {
 check 200 250 "200,40,40" "the main window"
 check 60 110 "40,40,200" "the child window"
 check 1 1 "0,51,153" "the navigation bar"
+
+# Resized to 1000 x 1000 the screen keeps a whole factor (3) and is letterboxed: 140 pixels of
+# black left and right, 20 above and below; clicks still land on the right screen point.
+xdotool windowsize --sync "$wid" 1000 1000
+sleep 0.3
+scale=3
+at() { echo "$(( 140 + $1 * scale + scale / 2 )) $(( 20 + $2 * scale + scale / 2 ))"; }
+xdotool mousemove --window "$wid" $(at 45 90) click 1
+for _ in $(seq 100); do [ "$(grep -c '^down' "$work/log")" -ge 3 ] && break; sleep 0.05; done
+[ "$(grep '^down' "$work/log" | tail -n 1)" = "down child 5 4" ] || fail "expected 'down child 5 4' after the resize"
+import -window "$wid" "$work/shot.png"
+[ "$(pixel 70 500)" = "0,0,0" ] || fail "no black letterbox at the left"
+[ "$(pixel 500 10)" = "0,0,0" ] || fail "no black letterbox at the top"
+check 200 250 "200,40,40" "the main window, letterboxed"
+check 60 110 "40,40,200" "the child window, letterboxed"
 echo "PASS: window, click and screenshot as expected"
