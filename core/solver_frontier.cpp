@@ -349,6 +349,7 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
         for (std::size_t s = 0; s < current.size(); ++s) {
             const Word* from = current.key(s);
             const Cost reached = current.cost[s];
+            const Word kept = from[0] & clearSlot & clearChain;  // used with one-word frontiers
             const auto seen = static_cast<unsigned>(2 * (((from[slotWord] >> slotShift) & 3u) * 4 +
                                                          ((from[chainWord] >> chainShift) & 3u)));
             for (std::uint8_t i = 0; i < moveCount; ++i) {
@@ -357,10 +358,17 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
                 if (mismatches > 0 && !allowMismatches) continue;
                 const Cost cost = reached + m.baseCost + mismatches * mismatchWeight;
                 if (cost > upperBound) continue;
-                for (std::size_t w = 0; w < words; ++w) key[w] = from[w];
-                key[slotWord] = (key[slotWord] & clearSlot) | m.slotBits;
-                key[chainWord] = (key[chainWord] & clearChain) | m.chainBits;
-                const auto [at, added] = index.findOrAdd(next, key, cost);
+                Word single = 0;  // a one-word frontier stays in a register
+                const Word* written = key;
+                if constexpr (Words == 1) {
+                    single = kept | m.slotBits | m.chainBits;
+                    written = &single;
+                } else {
+                    for (std::size_t w = 0; w < words; ++w) key[w] = from[w];
+                    key[slotWord] = (key[slotWord] & clearSlot) | m.slotBits;
+                    key[chainWord] = (key[chainWord] & clearChain) | m.chainBits;
+                }
+                const auto [at, added] = index.findOrAdd(next, written, cost);
                 if (added || cost < next.cost[at]) {
                     next.cost[at] = cost;
                     next.parent[at] = static_cast<std::int32_t>(s);
