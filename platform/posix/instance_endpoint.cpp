@@ -40,22 +40,23 @@ std::u16string unitsAt(std::span<const std::uint8_t> bytes, std::size_t at, std:
     return text;
 }
 
-// A directory that exists, is no link, belongs to this user and admits nobody else.
-bool isPrivateDirectory(const std::string& dir) {
+// A directory that exists, is no link, belongs to this user and admits nobody else. Our own
+// directory may be tightened to that; the user's runtime directory is only looked at.
+bool isPrivateDirectory(const std::string& dir, bool mayTighten) {
     struct stat info {};
     if (lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) return false;
-    return (info.st_mode & 077) == 0 || chmod(dir.c_str(), 0700) == 0;
+    return (info.st_mode & 077) == 0 || (mayTighten && chmod(dir.c_str(), 0700) == 0);
 }
 
 std::string privateDirectoryIn(const std::string& base, const std::string& name) {
     const std::string dir = base + "/" + name;
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    return isPrivateDirectory(dir) ? dir : std::string();
+    return isPrivateDirectory(dir, true) ? dir : std::string();
 }
 
 std::string endpointDirectory() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/' && isPrivateDirectory(runtime)) {
+    if (runtime != nullptr && runtime[0] == '/' && isPrivateDirectory(runtime, false)) {
         std::string dir = privateDirectoryIn(runtime, "kelvaro");
         if (!dir.empty()) return dir;
     }

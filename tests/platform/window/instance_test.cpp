@@ -56,6 +56,45 @@ TEST(InstanceRequest, DecodesOnlyWholeWellFormedRequests) {
     for (const Case& c : malformed) EXPECT_FALSE(instance::decodeRequest(c.bytes).has_value()) << c.name;
 }
 
+TEST(InstanceEndpointPath, LivesInADirectoryOnlyThisUserCanEnter) {
+    const char* given = std::getenv("XDG_RUNTIME_DIR");
+    const std::string original = given != nullptr ? given : "";
+    const std::string runtime = ::testing::TempDir() + "kelvaro-runtime-" + std::to_string(getpid());
+    std::filesystem::create_directories(runtime);
+    struct Case {
+        mode_t runtimeMode;
+        bool usesRuntime;
+    };
+    for (const Case& c : {Case{0700, true}, Case{0755, false}}) {
+        chmod(runtime.c_str(), c.runtimeMode);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        const std::string path = instance::endpointPath("", u"KELVARO");
+        unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(path.rfind(runtime + "/kelvaro/", 0) == 0, c.usesRuntime) << path;
+        struct stat info {};
+        ASSERT_EQ(stat(runtime.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.runtimeMode) << "the user's runtime directory is left as it is";
+        const std::string dir = std::filesystem::path(path).parent_path();
+        ASSERT_EQ(lstat(dir.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_uid, getuid());
+        EXPECT_EQ(info.st_mode & 077, 0u) << dir;
+    }
+    // Our own directory, loosened by someone, is tightened again.
+    chmod(runtime.c_str(), 0700);
+    chmod((runtime + "/kelvaro").c_str(), 0777);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    EXPECT_EQ(instance::endpointPath("", u"KELVARO").rfind(runtime + "/kelvaro/", 0), 0u);
+    unsetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    ASSERT_EQ(stat((runtime + "/kelvaro").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_NE(instance::endpointPath("", u"KELVARO"), instance::endpointPath("other", u"KELVARO"))
+        << "scopes keep copies apart";
+    std::filesystem::remove_all(runtime);
+    if (!original.empty()) setenv("XDG_RUNTIME_DIR", original.c_str(), 1);
+}
+
 // A second copy of the program: a child process running a main window and a dialog it owns,
 // serving requests for a while.
 class SingleInstance : public WindowFixture {
