@@ -15,7 +15,6 @@ struct AcceleratorTable {
 
 namespace {
 
-inline constexpr std::uint32_t kAltKey = 0x12;
 inline constexpr std::uint64_t kMaxFrameDelayMs = 33;  // a stream of input never starves the screen
 
 bool takePaint(Message* message) {
@@ -31,7 +30,7 @@ bool takePaint(Message* message) {
 // The character a key types, or 0. With a backend that delivers the host's text, only the keys
 // that produce no text there (Backspace) are translated, so nothing is typed twice.
 char16_t characterFor(std::uint32_t key) {
-    if (isKeyDown(key::Control) || isKeyDown(kAltKey)) return 0;
+    if (isKeyDown(key::Control) || isKeyDown(key::Alt)) return 0;
     if (key == key::Back) return u'\b';
     if (currentBackend().deliversText()) return 0;
     const bool shift = isKeyDown(key::Shift);
@@ -46,7 +45,7 @@ bool matches(const AcceleratorEntry& entry, const Message& message) {
     if (virtualKey ? message.event != event::KeyDown : message.event != event::Character) return false;
     if (entry.key != message.first) return false;
     if (((entry.flags & kAccelControl) != 0) != isKeyDown(key::Control)) return false;
-    if (((entry.flags & kAccelAlt) != 0) != isKeyDown(kAltKey)) return false;
+    if (((entry.flags & kAccelAlt) != 0) != isKeyDown(key::Alt)) return false;
     return !virtualKey || ((entry.flags & kAccelShift) != 0) == isKeyDown(key::Shift);
 }
 
