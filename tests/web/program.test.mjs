@@ -20,7 +20,7 @@ after(async () => {
 
 // Screen points of the controls, from the menu bar's, its menu's and the dialog's layouts.
 const MAIN_BUTTON = [15, 307];
-const MENU = { newGame: [40, 282], solvePuzzle: [40, 242], inside: [85, 270] };
+const MENU = { newGame: [40, 282], solvePuzzle: [40, 242], exit: [40, 215], inside: [85, 270] };
 const NEW_GAME_DIALOG = { gridSideField: [28, 56], startGame: [61, 111], inside: [200, 200] };
 const CELL = 30;
 // The main window's client area starts below the 26-pixel navigation bar.
@@ -78,6 +78,37 @@ function bannerLettering() {
   return lettering;
 }
 
+const LETTERING = bannerLettering();
+function bannerMisses(shot) {
+  const { left, top, width, height } = BANNER_ON_SCREEN;
+  return LETTERING.filter((p) => !p.colours.has(
+    shot.pixel(Math.floor(left + p.x * width), Math.floor(top + p.y * height)).slice(0, 3).join()));
+}
+const bannerShown = (shot) => bannerMisses(shot).length === 0;
+
+const turnClockwise = (e) => ({ top: e.left, bottom: e.right, left: e.bottom, right: e.top });
+
+function readBoard(shot, side) {
+  const tiles = [];
+  for (let r = 0; r < side; r++) for (let c = 0; c < side; c++) tiles.push({ c, r, edges: tileEdges(shot, side, c, r) });
+  return { side, tiles };
+}
+
+// Whether turning tile (c, r) would leave no pair of touching edges that differ.
+function solvedAfterTurn(board, c, r) {
+  const at = (x, y) => {
+    const t = board.tiles[y * board.side + x];
+    return x === c && y === r ? turnClockwise(t.edges) : t.edges;
+  };
+  for (let y = 0; y < board.side; y++) {
+    for (let x = 0; x < board.side; x++) {
+      if (x + 1 < board.side && at(x, y).right !== at(x + 1, y).left) return false;
+      if (y + 1 < board.side && at(x, y).bottom !== at(x, y + 1).top) return false;
+    }
+  }
+  return true;
+}
+
 async function openProgram() {
   const screen = await ScreenPage.open(browser, server.url);
   await screen.waitForFirstFrame();
@@ -93,10 +124,12 @@ async function choose(screen, menuItem) {
 async function startGame(screen, side) {
   await screen.click(...NEW_GAME_DIALOG.startGame);
   const [x0, y0] = gridOrigin(side);
-  // The grid's left frame line, from its top to its bottom.
+  // The grid's left frame line, from its top to its bottom, or the banner of a game that
+  // starts solved.
   return screen.waitForScreen((shot) => {
-    for (let y = y0; y < y0 + CELL * side; y++) if (!isBlack(shot.pixel(x0, y))) return false;
-    return !isWhite(shot.pixel(...NEW_GAME_DIALOG.inside));
+    if (isWhite(shot.pixel(...NEW_GAME_DIALOG.inside))) return false;
+    for (let y = y0; y < y0 + CELL * side; y++) if (!isBlack(shot.pixel(x0, y))) return bannerShown(shot);
+    return true;
   }, `a ${side} x ${side} grid`);
 }
 
@@ -109,29 +142,30 @@ describe('the program in the browser', () => {
   test('New Game, Start Game, a tap turns a tile clockwise, Solve Puzzle shows the win banner', async () => {
     const screen = await openProgram();
     const side = 2;
-    await newGameDialog(screen);
-    let shot = await startGame(screen, side);
-
-    // A tile whose half-spheres are not all alike shows its turn; the first such one is tapped.
-    const tiles = [[0, 0], [1, 0], [0, 1], [1, 1]];
-    const tile = tiles.find(([c, r]) => new Set(Object.values(tileEdges(shot, side, c, r))).size > 1);
-    assert.ok(tile, 'some tile has half-spheres of different colours');
-    const before = tileEdges(shot, side, ...tile);
+    // A tile whose half-spheres are not all alike shows its turn, unless the turn solves the
+    // board and the banner hides it; a new game is started until some tile will do.
+    let tile, before, shot;
+    for (let game = 0; game < 10 && !tile; game++) {
+      await newGameDialog(screen);
+      shot = await startGame(screen, side);
+      if (bannerShown(shot)) continue;
+      const board = readBoard(shot, side);
+      tile = board.tiles.find(({ c, r, edges }) =>
+        new Set(Object.values(edges)).size > 1 && !solvedAfterTurn(board, c, r));
+      before = tile?.edges;
+    }
+    assert.ok(tile, 'some game has a tile whose turn shows');
     const [x0, y0] = gridOrigin(side);
-    await screen.click(x0 + CELL * tile[0] + 15, y0 + CELL * tile[1] + 15);
+    await screen.click(x0 + CELL * tile.c + 15, y0 + CELL * tile.r + 15);
     // A quarter turn clockwise: what was on the left is on top, the top goes right, and so on.
-    const turned = { top: before.left, bottom: before.right, left: before.bottom, right: before.top };
-    shot = await screen.waitForScreen((s) => JSON.stringify(tileEdges(s, side, ...tile)) === JSON.stringify(turned),
-      `tile ${tile} turned from ${JSON.stringify(before)} to ${JSON.stringify(turned)}`);
+    const turned = turnClockwise(before);
+    shot = await screen.waitForScreen((s) => JSON.stringify(tileEdges(s, side, tile.c, tile.r)) === JSON.stringify(turned),
+      `tile (${tile.c}, ${tile.r}) turned from ${JSON.stringify(before)} to ${JSON.stringify(turned)}`);
 
     await choose(screen, MENU.solvePuzzle);
-    const lettering = bannerLettering();
-    assert.ok(lettering.length > 1000, `the banner bitmap has lettering (${lettering.length} pixels)`);
-    const { left, top, width, height } = BANNER_ON_SCREEN;
-    const misses = (shot) => lettering.filter((p) => !p.colours.has(
-      shot.pixel(Math.floor(left + p.x * width), Math.floor(top + p.y * height)).slice(0, 3).join()));
-    await screen.waitForScreen((shot) => misses(shot).length === 0, 'the win banner', 3000,
-      (shot) => `${misses(shot).length} of ${lettering.length} lettering pixels differ`);
+    assert.ok(LETTERING.length > 1000, `the banner bitmap has lettering (${LETTERING.length} pixels)`);
+    await screen.waitForScreen(bannerShown, 'the win banner', 3000,
+      (s) => `${bannerMisses(s).length} of ${LETTERING.length} lettering pixels differ`);
     await screen.close();
     assert.deepEqual(screen.errors, []);
   });
@@ -147,4 +181,18 @@ describe('the program in the browser', () => {
     await screen.close();
     assert.deepEqual(screen.errors, []);
   });
+
+  const endings = [
+    { how: 'Exit in the Main menu', end: (screen) => choose(screen, MENU.exit) },
+    { how: 'Ctrl+Q', end: (screen) => screen.page.keyboard.press('Control+q') },
+  ];
+  for (const { how, end } of endings) {
+    test(`${how} ends the program and the page says so`, async () => {
+      const screen = await openProgram();
+      await end(screen);
+      await screen.page.locator('#ended').waitFor({ state: 'visible', timeout: 3000 });
+      await screen.close();
+      assert.deepEqual(screen.errors, []);
+    });
+  }
 });
