@@ -231,6 +231,22 @@ TEST(SolverBounds, SaysWhenABoundStoppedTheSearch) {
     EXPECT_GE(bounded.mismatches, core::solveBoard(small).mismatches);
 }
 
+TEST(SolverBounds, StillFindsAPerfectArrangementWhenTheTieBreakIsCut) {
+    // Two colours leave groups of undecided tiles; with almost no room for the frontier
+    // program they are searched instead, and the arrangement is perfect but not proven best.
+    core::SolveLimits tight;
+    tight.maxFrontierStates = 1;
+    tight.maxTotalStates = 1;
+    for (std::uint32_t seed = 0; seed < 5; ++seed) {
+        const Board b = generatedBoard(30, 2, seed);
+        const SolveResult r = core::solveBoard(b, tight);
+        EXPECT_EQ(r.mismatches, 0) << "seed " << seed;
+        EXPECT_FALSE(r.proven) << "seed " << seed;
+        EXPECT_TRUE(core::isSolved(arranged(b, r)));
+        EXPECT_GE(r.turnedTiles, core::solveBoard(b).turnedTiles);
+    }
+}
+
 TEST(SolverEdgeCases, BoardsWithoutComparisons) {
     const SolveResult empty = core::solveBoard(Board{});
     EXPECT_TRUE(empty.turns.empty());
