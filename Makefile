@@ -24,7 +24,7 @@ test: web-site web-test-deps
 	@tools/install-deps.sh fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	tests/fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SMOKE_SECONDS)
+	tests/fuzz/run-fuzzers.sh --fresh build/fuzz $(FUZZ_SMOKE_SECONDS)
 
 bench:
 	@tools/install-deps.sh build bench

@@ -42,8 +42,8 @@ constexpr std::array<std::uint32_t, 16> kKeys = {
     platform::key::End,  platform::key::Space,  'Q',                    'A',
     '4',                 '2',                   'N',                    platform::key::Up};
 
-// Most actions one input may hold, so that every run stays short.
-constexpr int kMaxActions = 300;
+// Most actions one input may hold, so that every run stays short (a long tick draws 21 frames).
+constexpr int kMaxActions = 200;
 
 std::u16string textFrom(ByteStream& in) {
     std::u16string text;
@@ -96,8 +96,9 @@ void nextAction(session::ProgramSession& run, ByteStream& in) {
             break;
         case 7:
         case 8: {
+            // A few frames, or long enough for the hint's highlight to end.
             const bool frames = in.byte() % 2 == 0;
-            run.tick(frames ? 50u * (in.byte() % 8) : 1000u * (1 + in.byte() % 4));
+            run.tick(frames ? 50u * (in.byte() % 8) : 1050u);
             break;
         }
         case 9: {
