@@ -84,17 +84,21 @@ mergeInto(LibraryManager.library, {
       page.listen(canvas, 'pointerup', lift);
       page.listen(canvas, 'pointercancel', lift);
       page.listen(canvas, 'contextmenu', function(event) { event.preventDefault(); });
+      // The program gets every key; the browser keeps its own shortcuts (Ctrl, Alt or Meta held).
+      var keepFromBrowser = function(event) {
+        if (!event.ctrlKey && !event.altKey && !event.metaKey) event.preventDefault();
+      };
       page.listen(document, 'keydown', function(event) {
         var key = page.virtualKey(event), character = page.typedCharacter(event);
         if (key === 0 && character === 0) return;
-        event.preventDefault();
+        keepFromBrowser(event);
         if (key !== 0) page.push(page.KEY_DOWN, 0, 0, key, 0);
         if (character !== 0) page.push(page.CHARACTER, 0, 0, 0, character);
       });
       page.listen(document, 'keyup', function(event) {
         var key = page.virtualKey(event);
         if (key === 0) return;
-        event.preventDefault();
+        keepFromBrowser(event);
         page.push(page.KEY_UP, 0, 0, key, 0);
       });
       page.listen(window, 'resize', page.fit);

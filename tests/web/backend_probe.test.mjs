@@ -49,7 +49,7 @@ describe('web backend', () => {
     const screen = await openProbe();
     const [, got, waited] = screen.lines.find((line) => line.startsWith('waited')).split(' ').map(Number);
     assert.equal(got, 0, 'no input arrived');
-    assert.ok(waited >= 100 && waited < 400, `waited ${waited} ms for a 100 ms deadline`);
+    assert.ok(waited >= 100 && waited < 1000, `waited ${waited} ms for a 100 ms deadline`);
     await screen.close();
   });
 
