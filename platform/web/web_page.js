@@ -52,9 +52,11 @@ mergeInto(LibraryManager.library, {
       return 0;
     },
 
-    // The character a key press types: printable text without Ctrl, Alt or Meta held.
+    // The character a key press types: printable text without Ctrl, Alt or Meta held (AltGr,
+    // which some layouts need for their characters, reports Ctrl and Alt together).
     typedCharacter: function(event) {
-      if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return 0;
+      var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+      if (((event.ctrlKey || event.altKey) && !altGraph) || event.metaKey || event.isComposing) return 0;
       if (event.key.length !== 1) return 0;
       return event.key.charCodeAt(0);
     },
