@@ -48,15 +48,31 @@ Rect visibleScreenRect(const WindowRecord& window) {
     return r;
 }
 
-void copyToScreen(const WindowRecord& window) {
+// Writes a span of the screen only where it differs; whether it did. A frame whose spans all
+// matched is not shown again: a window that redraws the same picture on every tick costs a
+// comparison, not a copy and a present.
+bool writeSpan(const Color* from, std::size_t count, Color* to) {
+    if (std::equal(from, from + count, to)) return false;
+    std::copy_n(from, count, to);
+    return true;
+}
+
+bool fillSpan(Color color, std::size_t count, Color* to) {
+    if (std::all_of(to, to + count, [&](Color c) { return c == color; })) return false;
+    std::fill_n(to, count, color);
+    return true;
+}
+
+bool copyToScreen(const WindowRecord& window) {
     const Rect origin = screenRectOf(window);
     const Rect area = visibleScreenRect(window);
-    auto& screen = state().screen;
+    bool changed = false;
     for (std::int32_t y = area.top; y < area.bottom; ++y) {
         const Color* row = window.pixels.data() + (y - origin.top) * window.storeWidth;
-        std::copy(row + (area.left - origin.left), row + (area.right - origin.left),
-                  screen.begin() + y * kScreenWidth + area.left);
+        changed |= writeSpan(row + (area.left - origin.left), static_cast<std::size_t>(area.width()),
+                             state().screen.data() + y * kScreenWidth + area.left);
     }
+    return changed;
 }
 
 void drawNavigationBar(Surface* screen, const WindowRecord* active) {
@@ -71,7 +87,7 @@ void drawNavigationBar(Surface* screen, const WindowRecord* active) {
 }
 
 // The bar across the top: drawn again only when the active title or its "ok" changed.
-void composeNavigationBar() {
+bool composeNavigationBar() {
     State& s = state();
     const WindowRecord* active = find(s.active);
     const std::u16string title = active != nullptr ? active->title : std::u16string();
@@ -85,13 +101,13 @@ void composeNavigationBar() {
         s.barTitle = title;
         s.barOk = ok;
         s.barActive = active != nullptr;
-        return;
+        return true;
     }
-    std::copy(s.bar.begin(), s.bar.end(), s.screen.begin());
+    return writeSpan(s.bar.data(), s.bar.size(), s.screen.data());
 }
 
 // The desktop shows only where no top-level window covers the screen below the bar.
-void fillDesktop() {
+bool fillDesktop() {
     State& s = state();
     std::vector<Rect> covers;
     for (WindowHandle h : s.zOrder) {
@@ -99,16 +115,21 @@ void fillDesktop() {
         if (showing(w)) covers.push_back(visibleScreenRect(w));
     }
     std::sort(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
+    bool changed = false;
+    auto fillRow = [&](Color* row, std::int32_t from, std::int32_t to) {
+        changed |= fillSpan(kDesktopColor, static_cast<std::size_t>(to - from), row + from);
+    };
     for (std::int32_t y = kNavigationBarHeight; y < kScreenHeight; ++y) {
-        auto row = s.screen.begin() + y * kScreenWidth;
+        Color* row = s.screen.data() + y * kScreenWidth;
         std::int32_t x = 0;
         for (const Rect& r : covers) {
             if (y < r.top || y >= r.bottom || isEmpty(r)) continue;
-            if (r.left > x) std::fill(row + x, row + r.left, kDesktopColor);
+            if (r.left > x) fillRow(row, x, r.left);
             x = std::max(x, r.right);
         }
-        if (x < kScreenWidth) std::fill(row + x, row + kScreenWidth, kDesktopColor);
+        if (x < kScreenWidth) fillRow(row, x, kScreenWidth);
     }
+    return changed;
 }
 
 }  // namespace
@@ -148,19 +169,20 @@ void markScreenChanged() { state().screenChanged = true; }
 
 void compose() {
     State& s = state();
-    fillDesktop();
+    bool changed = fillDesktop();
     for (WindowHandle h : paintOrder()) {
         const WindowRecord& w = *find(h);
-        if (showing(w)) copyToScreen(w);
+        if (showing(w)) changed |= copyToScreen(w);
     }
-    composeNavigationBar();
+    changed |= composeNavigationBar();
     s.screenChanged = false;
-    s.framePending = true;
+    if (changed) s.framePending = true;
 }
 
 void present() {
     State& s = state();
     if (s.screenChanged) compose();
+    if (!s.framePending) return;
     currentBackend().present(s.screen.data());
     s.framePending = false;
     s.lastPresentMs = currentBackend().nowMs();

@@ -96,6 +96,7 @@ void postQuit(std::int32_t exitCode) {
 bool getMessage(Message* message) {
     State& s = state();
     Backend& backend = currentBackend();
+    bool inputJustChecked = false;  // a wait that ended without input needs no poll after it
     for (;;) {
         if (!s.posted.empty()) {
             *message = s.posted.front();
@@ -107,14 +108,19 @@ bool getMessage(Message* message) {
         serveInstanceRequests();
         if (s.screenChanged && backend.nowMs() >= s.lastPresentMs + kMaxFrameDelayMs) present();
         InputEvent input;
-        if (backend.waitForInput(backend.nowMs(), &input)) {
+        if (!inputJustChecked && backend.waitForInput(backend.nowMs(), &input)) {
             if (messageFromInput(input, message)) return true;
             continue;
         }
+        inputJustChecked = false;
         if (takePaint(message)) return true;
         if (takeDueTimer(backend.nowMs(), message)) return true;
         if (s.screenChanged || s.framePending) present();
-        if (backend.waitForInput(nextTimerDeadline(), &input) && messageFromInput(input, message)) return true;
+        if (backend.waitForInput(nextTimerDeadline(), &input)) {
+            if (messageFromInput(input, message)) return true;
+        } else {
+            inputJustChecked = true;
+        }
     }
 }
 

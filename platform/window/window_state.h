@@ -107,7 +107,7 @@ void invalidateUncovered(WindowHandle vanished, Rect screenArea);
 void markScreenChanged();
 // Brings the composed screen up to date with the windows and the navigation bar.
 void compose();
-// Composes when needed and hands the screen to the backend.
+// Composes when needed and hands the screen to the backend, unless it shows what it showed.
 void present();
 bool navigationOkAt(std::int32_t x, std::int32_t y);
 // Tells the backend the title the host shows for the program.

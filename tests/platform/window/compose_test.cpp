@@ -81,6 +81,30 @@ TEST_F(Painting, ResizingAClassWithStyleThreeRepaintsTheWholeWindow) {
     runLoop();
 }
 
+TEST_F(Painting, AnUnchangedPictureIsNotPresentedAgain) {
+    const WindowHandle main = makeTopLevel();
+    Color color = kRed;
+    handler = [&](WindowHandle w, std::uint32_t e, std::uint32_t f, std::uint32_t s) {
+        if (e == event::Timer) fill(w, color);  // the whole picture, every tick
+        return defaultEventProc(w, e, f, s);
+    };
+    startTimer(main, 1, 50);
+    std::int32_t before = 0;
+    backend.add(HeadlessBackend::advance(50));
+    backend.add(HeadlessBackend::call([&] { before = backend.framesPresented(); }));
+    backend.add(HeadlessBackend::advance(500));
+    backend.add(HeadlessBackend::call([&] {
+        EXPECT_EQ(backend.framesPresented(), before) << "ten ticks of the same picture";
+        color = kBlue;
+    }));
+    backend.add(HeadlessBackend::advance(50));
+    backend.add(HeadlessBackend::call([&] {
+        EXPECT_EQ(backend.framesPresented(), before + 1);
+        EXPECT_EQ(screenPixels().at(100, 100), kBlue);
+    }));
+    runLoop();
+}
+
 TEST_F(Painting, UpdateWindowPaintsAtOnceOnlyWhatIsInvalid) {
     const WindowHandle main = makeTopLevel();
     ASSERT_TRUE(updateWindow(main));
