@@ -9,6 +9,7 @@
 #include "platform/window.h"
 #include "platform/window/window_state.h"
 #include "resources/embedded.h"
+#include "resources/ids.h"
 #include "shell/app.h"
 #include "shell/main_window.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -58,6 +59,13 @@ const char* stateName(core::GameState s) {
 ProgramSession::ProgramSession(NextActions next) : next_(std::move(next)) {}
 
 bool ProgramSession::modalOpen() const { return !platform::isWindowEnabled(main_); }
+
+bool ProgramSession::newGameDialogOpen() const {
+    for (platform::WindowHandle w = platform::activeWindow(); w != 0 && w != main_; w = platform::ownerOf(w)) {
+        if (platform::findDialogControl(w, IDC_BOXES) != 0) return true;
+    }
+    return false;
+}
 
 void ProgramSession::queue(std::vector<Step> steps) {
     steps.push_back(HeadlessBackend::call([this] { check(); }));
@@ -170,6 +178,12 @@ void ProgramSession::check() {
     const bool newBoard = !onlyTurned(game.board, previous_.board);
     FUZZ_CHECK(!newBoard || to == core::GameState::Playing, "the board was replaced, not turned, and the state is %s",
                stateName(to));
+    // Only Start Game begins a game, and it closes the New Game dialog that was open before.
+    if (newBoard || (to == core::GameState::Playing && from != core::GameState::Playing)) {
+        FUZZ_CHECK(newGameWasOpen_, "a game began (%s to %s) without the New Game dialog", stateName(from),
+                   stateName(to));
+    }
+    newGameWasOpen_ = newGameDialogOpen();
     if (newBoard) ++report_.gamesStarted;
     if (to == core::GameState::Solved) {
         FUZZ_CHECK(core::isSolved(game.board), "Solved with %d mismatches", core::countMismatches(game.board));

@@ -61,6 +61,8 @@ public:
     platform::WindowHandle mainWindow() const { return main_; }
     // A dialog or message box is open over the main window.
     bool modalOpen() const;
+    // The New Game dialog is open, perhaps under a message box of its own.
+    bool newGameDialogOpen() const;
     const RunReport& report() const { return report_; }
 
 private:
@@ -74,6 +76,7 @@ private:
     bool started_ = false;
     bool closing_ = false;
     core::Game previous_;
+    bool newGameWasOpen_ = false;  // at the previous check
     std::int32_t baselineObjects_ = -1;
     RunReport report_;
 };

@@ -3,7 +3,8 @@
 // information dialogs opened and closed, New Game cancelled, focus lost and regained, and the
 // program closed and started again every so often. Bounded by a game count and a time limit;
 // reports games played, events handled, peak memory and whether the drawing objects went
-// back to zero. Every action is followed by the invariant checks of the program fuzz target.
+// back to zero. Every action is followed by the invariant checks of the program fuzz target;
+// besides, a started game must have the size and colours typed, and a tap must end a solved one.
 //   kelvaro_soak [--games N] [--seconds S] [--seed X] [--games-per-run K]
 #include <sys/resource.h>
 
@@ -19,6 +20,7 @@
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "shell/dialogs.h"
+#include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/program_session.h"
 
 namespace {
@@ -81,6 +83,10 @@ public:
         if (state == core::GameState::Solved) {
             ++totals_.solved;
             tapAnywhere(s);
+            s.between([] {
+                FUZZ_CHECK(core::theGame().state == core::GameState::Idle, "a tap on a solved game left it %d",
+                           static_cast<int>(core::theGame().state));
+            });
             s.tick(50);
             return true;
         }
@@ -103,8 +109,10 @@ private:
 
     void tapAnywhere(session::ProgramSession& s) { s.tap(pick(platform::kScreenWidth), 26 + pick(260)); }
 
-    // Information dialogs opened and closed, a cancelled New Game, the focus lost and regained.
+    // A tap on the title screen, information dialogs opened and closed, a cancelled New Game,
+    // the focus lost and regained.
     void maybeDistract(session::ProgramSession& s) {
+        if (chance(20)) tapAnywhere(s);
         if (chance(20)) {
             const std::uint16_t dialogs[] = {IDM_HELP_ABOUT, IDM_HELP_HOWTOPLAY, IDM_HELP_OPTIONS};
             s.menuCommand(dialogs[pick(3)]);
@@ -142,6 +150,13 @@ private:
         enter(s, IDC_COLORS, colors);
         if (chance(50)) s.key(platform::key::Return, false, false);
         else s.dialogButton(IDOK);
+        s.between([this, colors] {
+            const core::Game& game = core::theGame();
+            FUZZ_CHECK(game.state == core::GameState::Playing && game.board.gridSide == side_ &&
+                           static_cast<int>(game.board.palette.size()) == colors,
+                       "Start Game with %d and %d gave state %d, side %d, %zu colours", side_, colors,
+                       static_cast<int>(game.state), game.board.gridSide, game.board.palette.size());
+        });
         s.tick(50);
         ++gamesStarted_;
         turnsLeft_ = 1 + pick(40);
