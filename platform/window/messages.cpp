@@ -96,7 +96,9 @@ void postQuit(std::int32_t exitCode) {
 bool getMessage(Message* message) {
     State& s = state();
     Backend& backend = currentBackend();
-    bool inputJustChecked = false;  // a wait that ended without input needs no poll after it
+    // Input comes before paints and timers, so it is polled for when one of those is waiting;
+    // otherwise the wait below takes it. A wait that ended without input needs no poll after it.
+    bool inputJustChecked = false;
     for (;;) {
         if (!s.posted.empty()) {
             *message = s.posted.front();
@@ -108,7 +110,9 @@ bool getMessage(Message* message) {
         serveInstanceRequests();
         if (s.screenChanged && backend.nowMs() >= s.lastPresentMs + kMaxFrameDelayMs) present();
         InputEvent input;
-        if (!inputJustChecked && backend.waitForInput(backend.nowMs(), &input)) {
+        Message paint;
+        const bool workWaiting = takePaint(&paint) || nextTimerDeadline() <= backend.nowMs();
+        if (workWaiting && !inputJustChecked && backend.waitForInput(backend.nowMs(), &input)) {
             if (messageFromInput(input, message)) return true;
             continue;
         }
