@@ -38,6 +38,16 @@ fuzz:
 	cmake --build --preset fuzz -j $(JOBS)
 	tests/fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
+# The random-play soak, bounded by games and seconds; prints its report.
+.PHONY: soak
+SOAK_GAMES ?= 100000
+SOAK_SECONDS ?= 300
+soak:
+	@tools/install-deps.sh build test
+	cmake --preset default
+	cmake --build --preset default --target kelvaro_soak -j $(JOBS)
+	build/default/tests/soak/kelvaro_soak --games $(SOAK_GAMES) --seconds $(SOAK_SECONDS)
+
 # --- The browser page -------------------------------------------------------------------------
 # web-site builds build/web/site (index.html, kelvaro.js, kelvaro.wasm) for any static server;
 # serve-web serves it on 127.0.0.1; web-test runs the browser tests against it; web-measure
