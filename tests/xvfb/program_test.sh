@@ -40,9 +40,11 @@ scale=$((WIDTH / 240))
 # A tap at screen point (x, y): the centre of that pixel in the scaled window.
 tap() { xdotool mousemove --window "$wid" $(( $1 * scale + scale / 2 )) $(( $2 * scale + scale / 2 )) click 1; sleep 0.25; }
 shot() { import -window "$wid" "$work/$1.png"; }
-# The square of tile (c, r) of a 4 x 4 grid, as a crop geometry of a screenshot: the grid
-# starts at client (60, 73), that is screen (60, 99).
-tile() { echo "$(( 30 * scale ))x$(( 30 * scale ))+$(( (60 + 30 * $1) * scale ))+$(( (99 + 30 * $2) * scale ))"; }
+# The square of tile (c, r) of a 4 x 4 grid without its first row and column, as a crop
+# geometry of a screenshot: the grid starts at client (60, 73), that is screen (60, 99). The
+# first row and column carry the marks between a tile and the tiles above and to its left,
+# which change with a turn of those neighbours.
+tile() { echo "$(( 29 * scale ))x$(( 29 * scale ))+$(( (61 + 30 * $1) * scale ))+$(( (100 + 30 * $2) * scale ))"; }
 differs() { [ "$(compare -metric AE "$work/$1.png[$3]" "$work/$2.png[$3]" null: 2>&1 || true)" != "0" ]; }
 
 # Main > New Game, 4 boxes and 4 colours, Start Game.
