@@ -56,8 +56,13 @@ export async function launchBrowser() {
 export class ScreenPage {
   static async open(browser, url, contextOptions = {}) {
     const context = await browser.newContext({ viewport: { width: 480, height: 640 }, ...contextOptions });
+    return ScreenPage.openIn(context, url, true);
+  }
+
+  // A page in a context that exists already (another tab of the same browser profile).
+  static async openIn(context, url, ownsContext = false) {
     const page = await context.newPage();
-    const screen = new ScreenPage(context, page);
+    const screen = new ScreenPage(context, page, ownsContext);
     page.on('console', (message) => {
       if (message.type() === 'error') screen.errors.push(message.text());
       else screen.lines.push(message.text());
@@ -68,14 +73,15 @@ export class ScreenPage {
     return screen;
   }
 
-  constructor(context, page) {
+  constructor(context, page, ownsContext) {
     this.context = context;
     this.page = page;
+    this.ownsContext = ownsContext;
     this.lines = [];
     this.errors = [];
   }
 
-  close() { return this.context.close(); }
+  close() { return this.ownsContext ? this.context.close() : this.page.close(); }
 
   // Waits until the program has logged `line`.
   async waitForLine(line, timeout = 5000) {

@@ -121,16 +121,18 @@ async function choose(screen, menuItem) {
   await screen.click(...menuItem);
 }
 
+// The grid's left frame line, from its top to its bottom.
+function gridFrameShown(shot, side) {
+  const [x0, y0] = gridOrigin(side);
+  for (let y = y0; y < y0 + CELL * side; y++) if (!isBlack(shot.pixel(x0, y))) return false;
+  return true;
+}
+
+// Starts the game and waits for its grid, or for the banner of a game that starts solved.
 async function startGame(screen, side) {
   await screen.click(...NEW_GAME_DIALOG.startGame);
-  const [x0, y0] = gridOrigin(side);
-  // The grid's left frame line, from its top to its bottom, or the banner of a game that
-  // starts solved.
-  return screen.waitForScreen((shot) => {
-    if (isWhite(shot.pixel(...NEW_GAME_DIALOG.inside))) return false;
-    for (let y = y0; y < y0 + CELL * side; y++) if (!isBlack(shot.pixel(x0, y))) return bannerShown(shot);
-    return true;
-  }, `a ${side} x ${side} grid`);
+  return screen.waitForScreen((shot) => !isWhite(shot.pixel(...NEW_GAME_DIALOG.inside)) &&
+    (gridFrameShown(shot, side) || bannerShown(shot)), `a ${side} x ${side} grid`);
 }
 
 async function newGameDialog(screen) {
@@ -166,6 +168,7 @@ describe('the program in the browser', () => {
     assert.ok(LETTERING.length > 1000, `the banner bitmap has lettering (${LETTERING.length} pixels)`);
     await screen.waitForScreen(bannerShown, 'the win banner', 3000,
       (s) => `${bannerMisses(s).length} of ${LETTERING.length} lettering pixels differ`);
+    assert.equal(await screen.page.title(), 'Kelvaro', 'the main window\'s title names the page');
     await screen.close();
     assert.deepEqual(screen.errors, []);
   });
@@ -180,6 +183,22 @@ describe('the program in the browser', () => {
     await startGame(screen, 5);
     await screen.close();
     assert.deepEqual(screen.errors, []);
+  });
+
+  test('each tab runs its own game: a second page neither ends nor shows the first one\'s game', async () => {
+    const first = await openProgram();
+    const second = await ScreenPage.openIn(first.context, server.url);
+    await second.waitForFirstFrame();
+    await newGameDialog(first);
+    await startGame(first, 2);
+    const secondShot = await second.screenshot();
+    assert.ok(!gridFrameShown(secondShot, 2) && !bannerShown(secondShot), 'the second page still shows its title screen');
+    await choose(second, MENU.newGame);
+    await second.waitForScreen((shot) => isWhite(shot.pixel(...NEW_GAME_DIALOG.inside)), 'its own New Game dialog');
+    assert.equal(await second.page.locator('#ended').isVisible(), false);
+    await second.close();
+    await first.close();
+    assert.deepEqual([...first.errors, ...second.errors], []);
   });
 
   const endings = [
