@@ -8,24 +8,7 @@ set -eu
 build=${1:-build/default}
 probe="$build/tests/xvfb/xvfb_probe"
 [ -x "$probe" ] || { echo "no $probe: build the xvfb_probe target first" >&2; exit 1; }
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (tools/install-deps.sh test)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb=""; app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-export SDL_VIDEODRIVER=x11
+. "$(dirname "$0")/../tests/xvfb/xvfb-session.sh" xdotool
 
 # Starts the probe with the 50 ms timer and waits for its first frame; leaves the milliseconds
 # from the start to that frame in $first_ms.

@@ -13,10 +13,7 @@ namespace {
 using core::Tile;
 using headless_run::MenuItem;
 using headless_run::Script;
-using platform::HeadlessBackend;
 using namespace shell_testing;
-
-void check(Script& script, std::function<void()> body) { script.push_back(HeadlessBackend::call(std::move(body))); }
 
 // A 2 x 2 board that no turns can match everywhere: tile (0, 0) shows colour 0 on every
 // edge and tile (1, 0) colour 1 on every edge, so their shared pair always differs.

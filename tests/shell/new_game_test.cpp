@@ -12,10 +12,7 @@ namespace {
 
 using headless_run::MenuItem;
 using headless_run::Script;
-using platform::HeadlessBackend;
 using namespace shell_testing;
-
-void check(Script& script, std::function<void()> body) { script.push_back(HeadlessBackend::call(std::move(body))); }
 
 TEST(NewGame, StartGameAtOnceGivesATwoByTwoGameWithThreeColours) {
     Script script;

@@ -9,6 +9,10 @@
 
 namespace shell_testing {
 
+void check(headless_run::Script& script, std::function<void()> body) {
+    script.push_back(platform::HeadlessBackend::call(std::move(body)));
+}
+
 platform::WindowHandle mainWindow() { return platform::findWindow(u"KELVARO", u"Kelvaro"); }
 
 platform::WindowHandle activeDialog() { return platform::activeWindow(); }

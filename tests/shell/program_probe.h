@@ -2,13 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/board.h"
 #include "platform/types.h"
+#include "tools/headless-run/headless_run.h"
 
 namespace shell_testing {
+
+// Adds a step that runs body while the program waits, with everything before it handled.
+void check(headless_run::Script& script, std::function<void()> body);
 
 platform::WindowHandle mainWindow();
 // The window on top: a dialog or a message box while one is open.

@@ -5,28 +5,8 @@
 #   program_test.sh KELVARO
 set -eu
 program=$1
-for tool in Xvfb xdotool import convert compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/install-deps.sh test installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb=""; app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- program output"; cat "$work/log" 2>/dev/null || true; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-export SDL_VIDEODRIVER=x11
+. "$(dirname "$0")/xvfb-session.sh" xdotool import convert compare
 export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/system-libraries.supp:${LSAN_OPTIONS:-}"
 
 "$program" >"$work/log" 2>&1 &
 app=$!
