@@ -5,7 +5,7 @@ set -eu
 declare -A groups=(
   [build]="cmake g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libstb-dev"
   [play]="libsdl2-dev"
-  [test]="libsdl2-dev xvfb xdotool imagemagick clang libclang-rt-14-dev"
+  [test]="libsdl2-dev xvfb xdotool imagemagick clang libclang-rt-14-dev fonts-dejavu-extra"
   [bench]="libbenchmark-dev"
   [fuzz]="clang libclang-rt-14-dev"
   [web]="emscripten nodejs chromium"
