@@ -133,6 +133,8 @@ void ProgramSession::hostClose() {
 
 void ProgramSession::between(std::function<void()> call) { queue({HeadlessBackend::call(std::move(call))}); }
 
+void ProgramSession::pause(std::uint64_t realMs) { queue({HeadlessBackend::pause(realMs)}); }
+
 void ProgramSession::checkBoard(const core::Board& board) const {
     FUZZ_CHECK(board.gridSide >= 0 && board.gridSide <= 7, "grid side %d outside what the dialog accepts", board.gridSide);
     FUZZ_CHECK(board.rows.size() == static_cast<std::size_t>(board.gridSide), "%zu rows for grid side %d",

@@ -56,6 +56,11 @@ public:
     void hostClose();
     // Runs `call` between actions, with everything before it handled.
     void between(std::function<void()> call);
+    // Waits in real time, answering other copies of the program meanwhile.
+    void pause(std::uint64_t realMs);
+
+    // Which copies can find this one (see HeadlessBackend::setInstanceScope); before run().
+    void setInstanceScope(std::string scope) { backend_.setInstanceScope(std::move(scope)); }
 
     // --- what the actions may look at ---
     platform::WindowHandle mainWindow() const { return main_; }

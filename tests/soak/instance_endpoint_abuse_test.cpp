@@ -1,6 +1,7 @@
-// The single-instance endpoint under hostile use by another process: connections that send
-// nothing, garbage, over-long requests and many connections at once. The copy that listens
-// must keep running, close every such connection unanswered and answer each valid request.
+// The program's single-instance endpoint under hostile use by another process: connections that
+// send nothing, garbage, over-long requests and many connections at once. The running program
+// must close every such connection unanswered, answer each valid request, and afterwards still
+// start and solve a game and exit cleanly.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,17 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
+#include "core/board.h"
 #include "platform/posix/instance_endpoint.h"
-#include "platform/window.h"
+#include "resources/ids.h"
+#include "tests/fuzz/program_session.h"
 
 namespace {
 
-using platform::HeadlessBackend;
 namespace instance = platform::instance;
 
-const char16_t kClass[] = u"ABUSED";
-const char16_t kTitle[] = u"Endpoint under test";
+// The program's own window class and title, which another copy asks about.
+const char16_t kClass[] = u"KELVARO";
+const char16_t kTitle[] = u"Kelvaro";
 
 // What a connection got back before the listener closed it.
 struct Reply {
@@ -74,61 +76,38 @@ std::vector<std::uint8_t> request(instance::Action action, std::u16string classN
 
 std::vector<std::uint8_t> validQuery() { return request(instance::Action::Query, kClass, kTitle); }
 
-std::int32_t countingProc(platform::WindowHandle window, std::uint32_t event, std::uint32_t first, std::uint32_t second);
-int timerTicks = 0;
-std::int32_t countingProc(platform::WindowHandle window, std::uint32_t event, std::uint32_t first, std::uint32_t second) {
-    if (event == platform::event::Timer) {
-        ++timerTicks;
-        return 0;
-    }
-    if (event == platform::event::Destroy) {
-        platform::postQuit(0);
-        return 0;
-    }
-    return platform::defaultEventProc(window, event, first, second);
-}
-
-// Another copy of a program, in a child process: one main window with a ticking timer, serving
-// its endpoint in real time until the parent closes `donePipe`. Its exit status says whether
-// its timer still ticked after the abuse and it ended cleanly.
-[[noreturn]] void runListener(const std::string& scope, int readyPipe, int donePipe) {
-    HeadlessBackend backend;
-    backend.setInstanceScope(scope);
-    platform::installBackend(&backend);
-    platform::WindowClass windowClass;
-    windowClass.procedure = countingProc;
-    windowClass.className = kClass;
-    platform::defineWindowClass(windowClass);
-    const platform::WindowHandle window =
-        platform::createWindow(0, kClass, kTitle, platform::style::Visible, platform::kDefaultPlacement,
-                               platform::kDefaultPlacement, platform::kDefaultPlacement, platform::kDefaultPlacement,
-                               0, 0, 0, nullptr);
-    if (window == 0) _exit(3);
-    platform::startTimer(window, 1, 50);
-    int ticksAfterwards = 0;
-    std::function<void()> serveUntilDone = [&] {
-        pollfd done{donePipe, POLLIN, 0};
-        if (poll(&done, 1, 0) == 1) {  // the parent closed its end: half a second more, then close
-            const int ticksBefore = timerTicks;
-            backend.add({HeadlessBackend::advance(500), HeadlessBackend::call([&, ticksBefore] {
-                             ticksAfterwards = timerTicks - ticksBefore;
-                         })});
-            return;
+// The program itself, in a child process: it serves its endpoint in real time until the parent
+// closes `donePipe`, then starts and solves a game and exits. Its exit status says whether all
+// of that worked and every check of the program session held.
+[[noreturn]] void runProgram(const std::string& scope, int readyPipe, int donePipe) {
+    bool ready = false, done = false;
+    session::ProgramSession run([&](session::ProgramSession& s) {
+        if (!ready) {
+            const char byte = 'r';
+            if (write(readyPipe, &byte, 1) != 1) _exit(4);
+            ready = true;
         }
-        backend.add({HeadlessBackend::pause(20), HeadlessBackend::advance(50), HeadlessBackend::call(serveUntilDone)});
-    };
-    backend.add(HeadlessBackend::call([&] {
-        const char ready = 'r';
-        if (write(readyPipe, &ready, 1) != 1) _exit(4);
-        serveUntilDone();
-    }));
-    platform::Message message;
-    while (platform::getMessage(&message)) {
-        platform::translateMessage(&message);
-        platform::dispatchMessage(&message);
-    }
-    const bool clean = message.first == 0 && !platform::isWindow(window) && ticksAfterwards >= 9;
-    _exit(clean ? 0 : 5);
+        if (done) return false;
+        pollfd parent{donePipe, POLLIN, 0};
+        if (poll(&parent, 1, 0) == 1) {  // the parent closed its end: play once more, then close
+            done = true;
+            s.menuCommand(IDM_MAIN_NEWGAME);
+            s.dialogButton(IDOK);
+            s.tick(50);
+            s.menuCommand(IDM_MAIN_SOLVE);
+            s.tick(100);
+            s.between([] {
+                if (core::theGame().state != core::GameState::Solved) _exit(6);
+            });
+            return true;
+        }
+        s.pause(20);
+        s.tick(50);
+        return true;
+    });
+    run.setInstanceScope(scope);
+    const session::RunReport report = run.run();
+    _exit(report.exitCode == 0 && report.framesPresented > 2 ? 0 : 5);
 }
 
 class EndpointAbuseTest : public ::testing::Test {
@@ -143,7 +122,7 @@ protected:
         if (child_ == 0) {
             close(ready[0]);
             close(done[1]);
-            runListener(scope_, ready[1], done[0]);
+            runProgram(scope_, ready[1], done[0]);
         }
         close(ready[1]);
         close(done[0]);
@@ -152,7 +131,7 @@ protected:
         char byte = 0;
         const bool started = poll(&p, 1, 10'000) == 1 && read(ready[0], &byte, 1) == 1;
         close(ready[0]);
-        ASSERT_TRUE(started) << "the listening copy did not start";
+        ASSERT_TRUE(started) << "the program did not start";
         path_ = instance::endpointPath(scope_, kClass);
         ASSERT_FALSE(path_.empty());
     }
@@ -163,7 +142,7 @@ protected:
         int status = 0;
         ASSERT_EQ(waitpid(child_, &status, 0), child_);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "the listening copy did not keep ticking and end cleanly (status " << status << ")";
+            << "the program did not keep working and end cleanly (status " << status << ")";
     }
 
     // Sends bytes on a new connection and collects what comes back.
