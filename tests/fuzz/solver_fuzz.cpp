@@ -1,0 +1,127 @@
+// Fuzzes the solver behind Hint and Solve Puzzle with arbitrary boards of side 1 to 5 and 1 to
+// 4 colours: the arrangement it returns must be what it says (mismatches, tiles turned, quarter
+// turns), the hint must be one of the tiles to turn, and on boards of side 3 or less a proven
+// answer must equal the best of every arrangement, found by trying them all.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "core/board.h"
+#include "core/solver.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+constexpr std::int32_t kLargestTried = 3;  // 4^9 arrangements at most
+
+using Cost = std::tuple<std::int32_t, std::int32_t, std::int32_t>;  // mismatches, tiles turned, quarter turns
+
+core::Tile turnedBy(core::Tile t, std::int32_t quarterTurns) {
+    for (std::int32_t i = 0; i < quarterTurns; ++i) t = core::Tile{t.left, t.right, t.bottom, t.top};
+    return t;
+}
+
+core::Board arranged(const core::Board& board, const std::vector<std::vector<std::int32_t>>& turns) {
+    core::Board result = board;
+    for (std::int32_t r = 0; r < board.gridSide; ++r)
+        for (std::int32_t c = 0; c < board.gridSide; ++c) result.at(c, r) = turnedBy(board.at(c, r), turns[r][c]);
+    return result;
+}
+
+// The best cost over every arrangement, trying each tile's four turns.
+Cost bestByTrying(const core::Board& board) {
+    const std::int32_t n = board.gridSide;
+    const auto tiles = static_cast<std::size_t>(n * n);
+    std::vector<std::array<core::Tile, 4>> ways(tiles);
+    for (std::size_t t = 0; t < tiles; ++t)
+        for (std::int32_t q = 0; q < 4; ++q) ways[t][q] = turnedBy(board.at(static_cast<std::int32_t>(t) % n, static_cast<std::int32_t>(t) / n), q);
+    std::vector<core::Tile> at(tiles);
+    Cost best{1 << 30, 0, 0};
+    for (std::uint32_t code = 0; code < (1u << (2 * tiles)); ++code) {
+        std::int32_t turned = 0, quarters = 0, mismatches = 0;
+        for (std::size_t t = 0; t < tiles; ++t) {
+            const auto q = static_cast<std::int32_t>((code >> (2 * t)) & 3u);
+            at[t] = ways[t][q];
+            turned += q != 0 ? 1 : 0;
+            quarters += q;
+        }
+        for (std::size_t t = 0; t < tiles; ++t) {
+            const auto c = static_cast<std::int32_t>(t) % n;
+            if (t >= static_cast<std::size_t>(n) && at[t].top != at[t - n].bottom) ++mismatches;
+            if (c >= 1 && at[t].left != at[t - 1].right) ++mismatches;
+        }
+        const Cost cost{mismatches, turned, quarters};
+        if (cost < best) best = cost;
+    }
+    return best;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const std::int32_t n = 1 + data[0] % 5;
+    const std::int32_t colors = 1 + data[1] % 4;
+    core::Board board;
+    board.gridSide = n;
+    board.origin = core::gridOriginFor(n);
+    for (std::int32_t c = 0; c < colors; ++c) board.palette.push_back(c);
+    board.rows.assign(n, std::vector<core::Tile>(n));
+    std::size_t at = 2;
+    for (auto& row : board.rows) {
+        for (core::Tile& t : row) {
+            const std::uint8_t bits = at < size ? data[at++] : 0;
+            t = core::Tile{(bits & 3) % colors, ((bits >> 2) & 3) % colors, ((bits >> 4) & 3) % colors,
+                           ((bits >> 6) & 3) % colors};
+        }
+    }
+
+    const core::SolveResult result = core::solveBoard(board);
+    FUZZ_CHECK(result.turns.size() == static_cast<std::size_t>(n), "%zu rows of turns for side %d", result.turns.size(), n);
+    std::int32_t turned = 0, quarters = 0;
+    std::vector<core::TilePosition> expectedToTurn;
+    for (std::int32_t r = 0; r < n; ++r) {
+        FUZZ_CHECK(result.turns[r].size() == static_cast<std::size_t>(n), "row %d has %zu turns", r, result.turns[r].size());
+        for (std::int32_t c = 0; c < n; ++c) {
+            const std::int32_t q = result.turns[r][c];
+            FUZZ_CHECK(q >= 0 && q <= 3, "tile (%d, %d) turns %d times", c, r, q);
+            if (q != 0) expectedToTurn.push_back({c, r});
+            turned += q != 0 ? 1 : 0;
+            quarters += q;
+        }
+    }
+    const core::Board solved = arranged(board, result.turns);
+    FUZZ_CHECK(core::countMismatches(solved) == result.mismatches, "says %d mismatches, its arrangement has %d",
+               result.mismatches, core::countMismatches(solved));
+    FUZZ_CHECK(turned == result.turnedTiles && quarters == result.quarterTurns,
+               "says %d tiles and %d quarter turns, its arrangement has %d and %d", result.turnedTiles,
+               result.quarterTurns, turned, quarters);
+
+    FUZZ_CHECK(core::tilesToTurn(result) == expectedToTurn, "tilesToTurn is not the tiles with turns");
+    const auto hint = core::chooseHintTile(board, result);
+    FUZZ_CHECK(hint.has_value() == !expectedToTurn.empty(), "a hint %s with %zu tiles to turn",
+               hint ? "given" : "missing", expectedToTurn.size());
+    if (hint) {
+        core::Board hinted = board;
+        core::applyTurns(hinted, result, *hint);
+        FUZZ_CHECK(hinted.at(hint->column, hint->row) == solved.at(hint->column, hint->row),
+                   "the hinted tile (%d, %d) does not stand as the arrangement has it", hint->column, hint->row);
+    }
+    core::Board applied = board;
+    core::applyArrangement(applied, result);
+    FUZZ_CHECK(applied == solved, "applyArrangement differs from the turns");
+
+    if (n <= kLargestTried) {
+        const Cost best = bestByTrying(board);
+        FUZZ_CHECK(std::get<0>(best) <= result.mismatches, "trying all found fewer mismatches: %d < %d",
+                   std::get<0>(best), result.mismatches);
+        if (result.proven) {
+            const Cost got{result.mismatches, result.turnedTiles, result.quarterTurns};
+            FUZZ_CHECK(got == best, "proven (%d, %d, %d), best by trying all (%d, %d, %d)", result.mismatches,
+                       result.turnedTiles, result.quarterTurns, std::get<0>(best), std::get<1>(best), std::get<2>(best));
+        }
+    }
+    return 0;
+}
