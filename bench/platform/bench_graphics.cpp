@@ -83,6 +83,52 @@ void BM_TransparentCopyScaled(benchmark::State& state) {
 }
 BENCHMARK(BM_TransparentCopyScaled);
 
+// The small pieces a game frame is made of, each call timed on its own: the 196 half-spheres
+// of a 7 x 7 grid (20 x 10 and 10 x 20 keyed copies from a 20 x 20 image) and its 49 squares and
+// frame lines (a 30 x 30 rectangle, then 30 x 1 and 1 x 30 lines, pen and brush of one colour).
+constexpr std::int32_t kGridSide = 7;
+constexpr std::int32_t kCell = 30;
+constexpr Point kGridOrigin{15, 55};
+
+void BM_HalfSphereCopies(benchmark::State& state) {
+    Image sphere(20, 20), to(kWidth, kHeight);
+    const Rect halves[][2] = {{{5, 0, 25, 10}, {0, 10, 20, 20}}, {{5, 20, 25, 30}, {0, 0, 20, 10}},
+                              {{0, 5, 10, 25}, {10, 0, 20, 20}}, {{20, 5, 30, 25}, {0, 0, 10, 20}}};
+    for (auto _ : state) {
+        for (std::int32_t tile = 0; tile < kGridSide * kGridSide; ++tile) {
+            const std::int32_t x = kGridOrigin.x + kCell * (tile % kGridSide), y = kGridOrigin.y + kCell * (tile / kGridSide);
+            for (const auto& [d, s] : halves)
+                transparentCopy(to.surface, {d.left + x, d.top + y, d.right + x, d.bottom + y}, sphere.surface, s, kKey);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kGridSide * kGridSide * 4);
+}
+BENCHMARK(BM_HalfSphereCopies);
+
+void BM_TileSquaresAndLines(benchmark::State& state) {
+    Image to(kWidth, kHeight);
+    Pen* pen = createPen(kPenSolid, 0, rgb(90, 90, 90));
+    Brush* brush = createSolidBrush(rgb(90, 90, 90));
+    Pen* oldPen = selectPen(to.surface, pen);
+    Brush* oldBrush = selectBrush(to.surface, brush);
+    for (auto _ : state) {
+        for (std::int32_t tile = 0; tile < kGridSide * kGridSide; ++tile) {
+            const std::int32_t x = kGridOrigin.x + kCell * (tile % kGridSide), y = kGridOrigin.y + kCell * (tile / kGridSide);
+            fillRectangle(to.surface, x, y, x + kCell, y + kCell);
+            fillRectangle(to.surface, x, y, x + kCell, y + 1);
+            fillRectangle(to.surface, x, y, x + 1, y + kCell);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kGridSide * kGridSide * 3);
+    selectBrush(to.surface, oldBrush);
+    selectPen(to.surface, oldPen);
+    deleteObject(brush);
+    deleteObject(pen);
+}
+BENCHMARK(BM_TileSquaresAndLines);
+
 // Prints each copy's time as a multiple of the memory copy's, after the usual table; with
 // --benchmark_repetitions, from the median of the repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {

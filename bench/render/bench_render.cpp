@@ -3,6 +3,7 @@
 // measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -66,25 +67,31 @@ void BM_RenderSolved7x7(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSolved7x7);
 
-// Prints each frame's time as a multiple of the plain copy's, after the usual table.
+// Prints each frame's time as a multiple of the plain copy's, after the usual table; with
+// --benchmark_repetitions, from the median of the repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) seconds_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto base = seconds_.find("BM_PlainFrameCopy");
-        if (base == seconds_.end() || base->second <= 0) return;
+        if (base == seconds_.end()) return;
+        const double baseTime = median(base->second);
         std::printf("\nTime relative to a plain copy of one %d x %d frame (target: solved 7 x 7 within 5x):\n",
                     platform::kScreenWidth, platform::kScreenHeight);
-        for (const auto& [name, time] : seconds_) std::printf("  %-22s %6.2fx\n", name.c_str(), time / base->second);
+        for (auto& [name, times] : seconds_) std::printf("  %-22s %6.2fx\n", name.c_str(), median(times) / baseTime);
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> seconds_;
 };
 
 }  // namespace

@@ -12,16 +12,75 @@ Color* rowOf(const PixelView& view, std::int32_t y) {
     return view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride;
 }
 
-// Copies every source pixel that is not the key. Written in fixed blocks of eight so the
-// compiler turns each block into vector compares and blends at any optimisation level; on
-// x86-64 Linux a wider-vector version is chosen at load time where the processor has it.
+// Copies every source pixel that is not the key.
+inline void keyedPixels(Color* dst, const Color* src, std::int32_t count, Color key) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Color v = src[i] & kRgbMask;
+        dst[i] = v == key ? dst[i] : v;
+    }
+}
+
+// The same four pixels at a time, for short rows (a half-sphere's are 10 and 20 pixels). With
+// GCC or Clang four pixels are one 16-byte vector, loaded, blended and stored whole.
+#if defined(__GNUC__)
+using FourPixels = Color __attribute__((vector_size(4 * sizeof(Color))));
+struct Four {
+    FourPixels from, to;
+};
+inline Four loadFour(const Color* dst, const Color* src) {
+    Four f;
+    std::memcpy(&f.from, src, sizeof f.from);
+    std::memcpy(&f.to, dst, sizeof f.to);
+    return f;
+}
+inline void blendFour(Color* dst, Four f, Color key) {
+    f.from &= kRgbMask;
+    const auto keep = reinterpret_cast<FourPixels>(f.from == key);  // all ones under a key pixel
+    const FourPixels out = (f.to & keep) | (f.from & ~keep);
+    std::memcpy(dst, &out, sizeof out);
+}
+#else
+struct Four {
+    Color from[4], to[4];
+};
+inline Four loadFour(const Color* dst, const Color* src) {
+    Four f;
+    std::memcpy(f.from, src, sizeof f.from);
+    std::memcpy(f.to, dst, sizeof f.to);
+    return f;
+}
+inline void blendFour(Color* dst, Four f, Color key) {
+    keyedPixels(f.to, f.from, 4, key);
+    std::memcpy(dst, f.to, sizeof f.to);
+}
+#endif
+
+// A row that is not a whole number of fours ends with four overlapping the four before. Those
+// last four are read before anything of the row is written: blending is per pixel, so the
+// overlapped pixels come out the same, and the read does not wait on the write before it.
+// The source never overlaps the destination.
+inline void keyedShortRow(Color* dst, const Color* src, std::int32_t count, Color key) {
+    constexpr std::int32_t kFour = 4;
+    if (count < kFour) {
+        keyedPixels(dst, src, count, key);
+        return;
+    }
+    const Four last = loadFour(dst + count - kFour, src + count - kFour);
+    for (std::int32_t i = 0; i + kFour < count; i += kFour) blendFour(dst + i, loadFour(dst + i, src + i), key);
+    blendFour(dst + count - kFour, last, key);
+}
+
+// Long rows (the background, the title, the banner) in fixed blocks of eight, which the
+// compiler turns into vector compares and blends at any optimisation level; on x86-64 Linux a
+// wider-vector version is chosen at load time where the processor has it. That choice costs an
+// indirect call, more than a short row takes.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 #define KELVARO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define KELVARO_WIDE_VECTORS
 #endif
 KELVARO_WIDE_VECTORS
-void keyedRow(Color* __restrict dst, const Color* __restrict src, std::int32_t count, Color key) {
+void keyedLongRow(Color* __restrict dst, const Color* __restrict src, std::int32_t count, Color key) {
     constexpr std::int32_t kBlock = 8;
     std::int32_t i = 0;
     for (; i + kBlock <= count; i += kBlock) {
@@ -30,10 +89,14 @@ void keyedRow(Color* __restrict dst, const Color* __restrict src, std::int32_t c
             dst[i + k] = v == key ? dst[i + k] : v;
         }
     }
-    for (; i < count; ++i) {
-        const Color v = src[i] & kRgbMask;
-        dst[i] = v == key ? dst[i] : v;
-    }
+    keyedPixels(dst + i, src + i, count - i, key);
+}
+
+constexpr std::int32_t kLongRow = 64;
+
+void keyedRow(Color* dst, const Color* src, std::int32_t count, Color key) {
+    if (count >= kLongRow) keyedLongRow(dst, src, count, key);
+    else keyedShortRow(dst, src, count, key);
 }
 
 // The scaled mapping of one axis: destination offset d (from the rectangle's start) reads
@@ -64,6 +127,27 @@ bool sharePixels(const PixelView& a, const PixelView& b) {
     return a.pixels < bEnd && b.pixels < aEnd;
 }
 
+// Unscaled, between separate pixels: the mapping is the identity, so clipping needs no
+// division and each row is blended straight from the source.
+void keyedCopyUnscaled(const PixelView& to, Rect dstRect, const PixelView& from, Point source, Color key) {
+    const std::int32_t firstColumn = std::max({0, -dstRect.left, -source.x});
+    const std::int32_t lastColumn = std::min({dstRect.width(), to.width - dstRect.left, from.width - source.x});
+    const std::int32_t firstRow = std::max({0, -dstRect.top, -source.y});
+    const std::int32_t lastRow = std::min({dstRect.height(), to.height - dstRect.top, from.height - source.y});
+    const std::int32_t count = lastColumn - firstColumn;
+    if (count <= 0 || firstRow >= lastRow) return;
+    Color* target = rowOf(to, dstRect.top + firstRow) + dstRect.left + firstColumn;
+    const Color* pixels = rowOf(from, source.y + firstRow) + source.x + firstColumn;
+    const std::int32_t rows = lastRow - firstRow;
+    if (count >= kLongRow) {
+        for (std::int32_t i = 0; i < rows; ++i, target += to.stride, pixels += from.stride)
+            keyedLongRow(target, pixels, count, key);
+        return;
+    }
+    for (std::int32_t i = 0; i < rows; ++i, target += to.stride, pixels += from.stride)
+        keyedShortRow(target, pixels, count, key);
+}
+
 }  // namespace
 
 bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Color key) {
@@ -73,6 +157,12 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
     const PixelView to = targetOf(dst);
     const PixelView from = targetOf(src);
+    const Color keyRgb = key & kRgbMask;
+    const bool separate = !sharePixels(to, from);
+    if (sw == dw && sh == dh && separate) {
+        keyedCopyUnscaled(to, dstRect, from, {srcRect.left, srcRect.top}, keyRgb);
+        return true;
+    }
     const Span cols = visibleSpan(dstRect.left, dw, to.width, srcRect.left, sw, from.width);
     const Span rows = visibleSpan(dstRect.top, dh, to.height, srcRect.top, sh, from.height);
     const std::int32_t count = cols.last - cols.first;
@@ -82,7 +172,7 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     // pixels with the destination; then from one row of source pixels, scaled across, rebuilt
     // only when the source row changes.
     const bool scaledAcross = sw != dw;
-    const bool direct = !scaledAcross && !sharePixels(to, from);
+    const bool direct = !scaledAcross && separate;
     thread_local std::vector<Color> scaledRow;
     thread_local std::vector<std::int32_t> columnOf;
     if (!direct) scaledRow.resize(static_cast<std::size_t>(count));
@@ -91,7 +181,6 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
         for (std::int32_t i = 0; i < count; ++i)
             columnOf[static_cast<std::size_t>(i)] = srcRect.left + sourceOffset(cols.first + i, sw, dw);
     }
-    const Color keyRgb = key & kRgbMask;
     std::int32_t builtRow = -1;
     for (std::int32_t dy = rows.first; dy < rows.last; ++dy) {
         const std::int32_t sy = srcRect.top + sourceOffset(dy, sh, dh);

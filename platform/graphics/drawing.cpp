@@ -10,14 +10,25 @@ Rect clipToView(const PixelView& view, Rect rect) {
             std::min(rect.bottom, view.height)};
 }
 
+namespace {
+
+Color* rowOf(const PixelView& view, std::int32_t y) { return view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride; }
+
+void fillRow(Color* row, std::int32_t from, std::int32_t to, Color value) {
+    for (std::int32_t x = from; x < to; ++x) row[x] = value;
+}
+
+}  // namespace
+
 void fillClipped(const PixelView& view, Rect rect, Color color) {
     const Rect r = clipToView(view, rect);
     if (r.left >= r.right || r.top >= r.bottom) return;
     const Color value = color & kRgbMask;
-    for (std::int32_t y = r.top; y < r.bottom; ++y) {
-        Color* row = view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride;
-        std::fill(row + r.left, row + r.right, value);
+    if (r.width() == 1) {  // a vertical line: one store a row, no row loop to set up
+        for (std::int32_t y = r.top; y < r.bottom; ++y) rowOf(view, y)[r.left] = value;
+        return;
     }
+    for (std::int32_t y = r.top; y < r.bottom; ++y) fillRow(rowOf(view, y), r.left, r.right, value);
 }
 
 void fillSolid(Surface* surface, Rect rect, Color color) {
@@ -31,13 +42,29 @@ bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::i
     if (right <= left || bottom <= top) return true;  // nothing to cover
     const PixelView view = targetOf(surface);
     const Color penColour = surface->pen->color;
+    const Color brushColour = surface->brush->color;
+    // One colour throughout (every frame line and tile square): a single fill.
+    if (penColour == brushColour) {
+        fillClipped(view, {left, top, right, bottom}, penColour);
+        return true;
+    }
     // A pen of width 0 or 1 draws one pixel; a wider one draws its width inside the rectangle.
+    // The pen covers every pixel within `edge` of a side, the brush the rest.
     const std::int32_t edge = std::max<std::int32_t>(surface->pen->width, 1);
-    fillClipped(view, {left + edge, top + edge, right - edge, bottom - edge}, surface->brush->color);
-    fillClipped(view, {left, top, right, std::min(top + edge, bottom)}, penColour);
-    fillClipped(view, {left, std::max(bottom - edge, top), right, bottom}, penColour);
-    fillClipped(view, {left, top, std::min(left + edge, right), bottom}, penColour);
-    fillClipped(view, {std::max(right - edge, left), top, right, bottom}, penColour);
+    const Rect r = clipToView(view, {left, top, right, bottom});
+    if (r.left >= r.right || r.top >= r.bottom) return true;
+    const std::int32_t innerLeft = std::clamp(left + edge, r.left, r.right);
+    const std::int32_t innerRight = std::clamp(right - edge, innerLeft, r.right);
+    for (std::int32_t y = r.top; y < r.bottom; ++y) {
+        Color* row = rowOf(view, y);
+        if (y < top + edge || y >= bottom - edge) {
+            fillRow(row, r.left, r.right, penColour);
+            continue;
+        }
+        fillRow(row, r.left, innerLeft, penColour);
+        fillRow(row, innerLeft, innerRight, brushColour);
+        fillRow(row, innerRight, r.right, penColour);
+    }
     return true;
 }
 

@@ -1,16 +1,46 @@
 // Making, selecting and deleting surfaces, bitmaps, pens and brushes, with the live count.
 #include "platform/graphics/objects.h"
 
+#include <algorithm>
+#include <array>
 #include <unordered_set>
 
 namespace platform {
 namespace {
 
+// The objects of one kind that are alive. Drawing asks this several times per call, so the
+// last few objects found are remembered and compared first: a frame draws with the same two
+// surfaces and four objects throughout, and the set's own lookup divides by its bucket count.
+// Only pointers are compared; a remembered one is forgotten the moment it is erased. The
+// drawing layer is used from one thread, as the sets themselves require.
+class LiveSet {
+public:
+    void insert(const void* object) { members_.insert(object); }
+    void erase(const void* object) {
+        members_.erase(object);
+        std::replace(recent_.begin(), recent_.end(), object, static_cast<const void*>(nullptr));
+    }
+    bool contains(const void* object) {
+        if (object == nullptr) return false;
+        if (std::find(recent_.begin(), recent_.end(), object) != recent_.end()) return true;
+        if (!members_.contains(object)) return false;
+        recent_[next_] = object;
+        next_ = (next_ + 1) % recent_.size();
+        return true;
+    }
+    std::size_t size() const { return members_.size(); }
+
+private:
+    std::unordered_set<const void*> members_;
+    std::array<const void*, 4> recent_{};
+    std::size_t next_ = 0;
+};
+
 struct Registry {
-    std::unordered_set<const void*> surfaces;
-    std::unordered_set<const void*> bitmaps;
-    std::unordered_set<const void*> pens;
-    std::unordered_set<const void*> brushes;
+    LiveSet surfaces;
+    LiveSet bitmaps;
+    LiveSet pens;
+    LiveSet brushes;
 };
 
 Registry& registry() {
@@ -28,13 +58,9 @@ Brush& whiteBrush() {
     return brush;
 }
 
-bool alive(const std::unordered_set<const void*>& set, const void* object) {
-    return object != nullptr && set.contains(object);
-}
-
 // Handles are compared before anything is read through them, so a deleted one is never touched.
-bool isPen(const Pen* pen) { return pen == &blackPen() || alive(registry().pens, pen); }
-bool isBrush(const Brush* brush) { return brush == &whiteBrush() || alive(registry().brushes, brush); }
+bool isPen(const Pen* pen) { return pen == &blackPen() || registry().pens.contains(pen); }
+bool isBrush(const Brush* brush) { return brush == &whiteBrush() || registry().brushes.contains(brush); }
 
 Surface* newSurface() {
     auto* surface = new Surface;
@@ -46,7 +72,7 @@ Surface* newSurface() {
 
 }  // namespace
 
-bool isLiveSurface(const Surface* surface) { return alive(registry().surfaces, surface); }
+bool isLiveSurface(const Surface* surface) { return registry().surfaces.contains(surface); }
 
 Bitmap* adoptBitmap(Bitmap* bitmap) {
     registry().bitmaps.insert(bitmap);
@@ -100,7 +126,7 @@ Bitmap* createCompatibleBitmap(Surface* /*like*/, std::int32_t width, std::int32
 }
 
 PixelView pixelsOf(Bitmap* bitmap) {
-    if (!alive(registry().bitmaps, bitmap)) return {};
+    if (!registry().bitmaps.contains(bitmap)) return {};
     return {bitmap->pixels.data(), bitmap->width, bitmap->height, bitmap->width};
 }
 
@@ -125,7 +151,7 @@ Color penColor(const Pen* pen) { return isPen(pen) ? pen->color : 0; }
 Bitmap* selectBitmap(Surface* surface, Bitmap* bitmap) {
     if (!isLiveSurface(surface) || surface->isView || bitmap == nullptr) return nullptr;
     const bool own = bitmap == &surface->initial;
-    if (!own && !alive(registry().bitmaps, bitmap)) return nullptr;
+    if (!own && !registry().bitmaps.contains(bitmap)) return nullptr;
     if (bitmap->currentIn != nullptr && bitmap->currentIn != surface) return nullptr;
     Bitmap* previous = surface->bitmap;
     previous->currentIn = nullptr;
@@ -153,7 +179,7 @@ Brush* selectBrush(Surface* surface, Brush* brush) {
 }
 
 bool deleteObject(Bitmap* bitmap) {
-    if (!alive(registry().bitmaps, bitmap) || bitmap->currentIn != nullptr) return false;
+    if (!registry().bitmaps.contains(bitmap) || bitmap->currentIn != nullptr) return false;
     registry().bitmaps.erase(bitmap);
     delete bitmap;
     return true;
@@ -161,7 +187,7 @@ bool deleteObject(Bitmap* bitmap) {
 
 bool deleteObject(Pen* pen) {
     if (pen == &blackPen()) return true;
-    if (!alive(registry().pens, pen) || pen->currentCount > 0) return false;
+    if (!registry().pens.contains(pen) || pen->currentCount > 0) return false;
     registry().pens.erase(pen);
     delete pen;
     return true;
@@ -169,7 +195,7 @@ bool deleteObject(Pen* pen) {
 
 bool deleteObject(Brush* brush) {
     if (brush == &whiteBrush()) return true;
-    if (!alive(registry().brushes, brush) || brush->currentCount > 0) return false;
+    if (!registry().brushes.contains(brush) || brush->currentCount > 0) return false;
     registry().brushes.erase(brush);
     delete brush;
     return true;

@@ -47,7 +47,7 @@ Bitmap* adoptBitmap(Bitmap* bitmap);
 // The pixels a surface draws into, empty for null.
 PixelView targetOf(const Surface* surface);
 
-// Fills rect, already clipped to view, with one colour.
+// Fills rect, clipped to view, with one colour.
 void fillClipped(const PixelView& view, Rect rect, Color color);
 // rect clipped to (0, 0, width, height) of the view; may come out empty.
 Rect clipToView(const PixelView& view, Rect rect);

@@ -47,6 +47,26 @@ TEST(TransparentCopy, KeepsTheDestinationUnderKeyPixels) {
     EXPECT_EQ(fresh.at(1, 0), pattern(1, 0));
 }
 
+TEST(TransparentCopy, KeysEveryPixelOfRowsOfAnyWidth) {
+    // Short rows are blended four pixels at a time and long ones eight, so every width around
+    // those steps, from a source whose every third pixel is the key.
+    Canvas source(80, 3);
+    paintPattern(source);
+    for (std::int32_t y = 0; y < 3; ++y)
+        for (std::int32_t x = y; x < 80; x += 3) source.set(x, y, kKey);
+    for (std::int32_t width : {1, 3, 4, 5, 7, 8, 9, 10, 11, 13, 19, 20, 21, 63, 64, 65, 71, 79}) {
+        Canvas back(82, 5, kUnder);
+        ASSERT_TRUE(transparentCopy(back.surface(), {1, 1, 1 + width, 4}, source.surface(), {1, 0, 1 + width, 3}, kKey));
+        for (std::int32_t y = 0; y < 5; ++y) {
+            for (std::int32_t x = 0; x < 82; ++x) {
+                const bool inside = x >= 1 && x < 1 + width && y >= 1 && y < 4;
+                const Color s = inside ? source.at(x, y - 1) : kKey;
+                ASSERT_EQ(back.at(x, y), s == kKey ? kUnder : s) << "width " << width << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(TransparentCopy, ScalesTheWinBannerByTheNearestPixelRule) {
     // 200 x 78 into (20, 64, 240, 196): destination (20 + dx, 64 + dy) takes source
     // (dx * 200 / 220, dy * 78 / 132), so the keyed source pixel (100, 39) covers dx 110-111

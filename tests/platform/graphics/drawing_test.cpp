@@ -1,6 +1,8 @@
 // The filled rectangle's coverage and outline, and solid fills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics.h"
 #include "tests/platform/graphics/pixels.h"
 
@@ -67,6 +69,45 @@ TEST(FillRectangle, OutlinesInThePenAndFillsInTheBrush) {
             const Color expected = !inside ? kPaper : edge ? kEdge : kInk;
             ASSERT_EQ(canvas.at(x, y), expected) << x << "," << y;
         }
+    }
+}
+
+TEST(FillRectangle, PensOfEveryWidthOutlineInsideTheRectangleEvenWhenClipped) {
+    // The pen covers every pixel within its width (at least one) of a side, the brush the rest;
+    // with the pen the brush's colour the whole rectangle is one fill. Nothing outside changes.
+    struct Case {
+        Rect rect;
+        std::int32_t penWidth;
+        Color penColour;
+    };
+    const Case cases[] = {
+        {{3, 4, 17, 13}, 0, kEdge},   {{3, 4, 17, 13}, 3, kEdge},  {{3, 4, 9, 9}, 4, kEdge},  // pen wider than half
+        {{-4, -3, 9, 8}, 2, kEdge},   {{12, 10, 30, 30}, 2, kEdge},                            // clipped both ways
+        {{5, 6, 6, 16}, 0, kEdge},    {{5, 6, 15, 7}, 2, kEdge},                               // 1 wide, 1 high
+        {{-2, 5, 25, 15}, 1, kInk},   {{7, 2, 8, 12}, 0, kInk},                                // pen and brush alike
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(20, 16, kPaper);
+        Pen* pen = createPen(kPenSolid, c.penWidth, c.penColour);
+        Brush* brush = createSolidBrush(kInk);
+        Pen* oldPen = selectPen(canvas.surface(), pen);
+        Brush* oldBrush = selectBrush(canvas.surface(), brush);
+        EXPECT_TRUE(fillRectangle(canvas.surface(), c.rect.left, c.rect.top, c.rect.right, c.rect.bottom));
+        const std::int32_t edge = std::max(c.penWidth, 1);
+        for (std::int32_t y = 0; y < 16; ++y) {
+            for (std::int32_t x = 0; x < 20; ++x) {
+                const bool inside = c.rect.contains(x, y);
+                const bool onEdge = x < c.rect.left + edge || x >= c.rect.right - edge || y < c.rect.top + edge ||
+                                    y >= c.rect.bottom - edge;
+                const Color expected = !inside ? kPaper : onEdge ? c.penColour : kInk;
+                ASSERT_EQ(canvas.at(x, y), expected) << "rect " << c.rect.left << "," << c.rect.top << " pen "
+                                                     << c.penWidth << " at " << x << "," << y;
+            }
+        }
+        selectBrush(canvas.surface(), oldBrush);
+        selectPen(canvas.surface(), oldPen);
+        deleteObject(brush);
+        deleteObject(pen);
     }
 }
 
