@@ -15,7 +15,7 @@ struct FontMetrics {
 };
 FontMetrics fontMetrics();
 
-// Dialog units to pixels: x * averageWidth / 4 and y * height / 8.
+// Dialog units to pixels: x * averageWidth / 4 and y * height / 8, to the nearest pixel.
 std::int32_t dialogUnitsToPixelsX(std::int32_t units);
 std::int32_t dialogUnitsToPixelsY(std::int32_t units);
 

@@ -120,8 +120,17 @@ void drawGlyph(const PixelView& view, const Rect& clip, std::int32_t x, std::int
 
 FontMetrics fontMetrics() { return {font::kFace.height, font::kFace.ascent, font::kFace.averageWidth}; }
 
-std::int32_t dialogUnitsToPixelsX(std::int32_t units) { return units * font::kFace.averageWidth / 4; }
-std::int32_t dialogUnitsToPixelsY(std::int32_t units) { return units * font::kFace.height / 8; }
+// Dialog units scale to the nearest pixel. Truncating would shave up to a pixel off every
+// size, and a wrapped text laid out for its box's full width would then need one line more.
+namespace {
+std::int32_t toNearestPixel(std::int32_t units, std::int32_t perBase, std::int32_t base) {
+    const std::int32_t scaled = units * perBase;
+    return scaled >= 0 ? (scaled + base / 2) / base : -((-scaled + base / 2) / base);
+}
+}  // namespace
+
+std::int32_t dialogUnitsToPixelsX(std::int32_t units) { return toNearestPixel(units, font::kFace.averageWidth, 4); }
+std::int32_t dialogUnitsToPixelsY(std::int32_t units) { return toNearestPixel(units, font::kFace.height, 8); }
 
 std::int32_t textWidth(const char16_t* text, std::int32_t length, std::uint32_t flags) {
     const std::vector<Shown> shown = shownCharacters(text, length, flags);
