@@ -94,6 +94,13 @@ void keyedLongRow(Color* __restrict dst, const Color* __restrict src, std::int32
 
 constexpr std::int32_t kLongRow = 64;
 
+// One row of a source scaled across: pixel i is source[columns[i]]. Wide vectors gather too.
+KELVARO_WIDE_VECTORS
+void gatherRow(Color* __restrict out, const Color* __restrict source, const std::int32_t* __restrict columns,
+               std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) out[i] = source[columns[i]];
+}
+
 void keyedRow(Color* dst, const Color* src, std::int32_t count, Color key) {
     if (count >= kLongRow) keyedLongRow(dst, src, count, key);
     else keyedShortRow(dst, src, count, key);
@@ -192,8 +199,7 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
         }
         if (sy != builtRow) {
             if (scaledAcross) {
-                for (std::int32_t i = 0; i < count; ++i)
-                    scaledRow[static_cast<std::size_t>(i)] = source[columnOf[static_cast<std::size_t>(i)]];
+                gatherRow(scaledRow.data(), source, columnOf.data(), count);
             } else {
                 std::memcpy(scaledRow.data(), source + srcRect.left + cols.first,
                             static_cast<std::size_t>(count) * sizeof(Color));
