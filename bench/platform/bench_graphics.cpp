@@ -2,13 +2,11 @@
 // ratio to a plain memory copy of the same number of pixels measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio_reporter.h"
 #include "platform/graphics.h"
 
 namespace platform {
@@ -129,41 +127,12 @@ void BM_TileSquaresAndLines(benchmark::State& state) {
 }
 BENCHMARK(BM_TileSquaresAndLines);
 
-// Prints each copy's time as a multiple of the memory copy's, after the usual table; with
-// --benchmark_repetitions, from the median of the repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) seconds_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto base = seconds_.find("BM_MemoryCopy");
-        if (base == seconds_.end()) return;
-        const double baseTime = median(base->second);
-        std::printf("\nTime relative to a memory copy of %d pixels (targets: block copy 1.5, transparent copies 3.0):\n",
-                    kWidth * kHeight);
-        for (auto& [name, times] : seconds_) std::printf("  %-28s %5.2fx\n", name.c_str(), median(times) / baseTime);
-    }
-
-private:
-    static double median(std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> seconds_;
-};
-
 }  // namespace
 }  // namespace platform
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    platform::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runWithRatios(
+        argc, argv, "BM_MemoryCopy",
+        "Time relative to a memory copy of " + std::to_string(platform::kWidth * platform::kHeight) +
+            " pixels (targets: block copy 1.5, transparent copies 3.0):");
 }

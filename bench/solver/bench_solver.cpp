@@ -8,7 +8,8 @@
 // no_perfect (share of boards with at least one mismatch left) and unproven (share where a
 // bound stopped the search).
 //
-// The time of one frame of renderFrame, to read these against, is measured by bench_render.
+// One frame of renderFrame (a 7 x 7 game in play, drawn and presented) is measured in the same
+// run, to read the solver's times against.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/frame_bench.h"
 #include "core/generator.h"
 #include "core/random_source.h"
 #include "core/solver.h"
@@ -99,4 +101,16 @@ BENCHMARK(BM_LargeGeneratedBoards)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+void BM_RenderFramePlaying7x7(benchmark::State& state) {
+    bench_support::renderFrames(state, bench_support::playingBoard7x7(), core::GameState::Playing);
+}
+BENCHMARK(BM_RenderFramePlaying7x7)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const bench_support::FrameWindow window;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,44 @@
+// Ratios of benchmark times to a base benchmark of the same run.
+#include "bench/support/ratio_reporter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace bench_support {
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+RatioReporter::RatioReporter(std::string base, std::string heading)
+    : base_(std::move(base)), heading_(std::move(heading)) {}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs)
+        if (run.run_type == Run::RT_Iteration) seconds_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+    ConsoleReporter::ReportRuns(runs);
+}
+
+void RatioReporter::Finalize() {
+    ConsoleReporter::Finalize();
+    const auto base = seconds_.find(base_);
+    if (base == seconds_.end()) return;
+    const double baseTime = median(base->second);
+    std::printf("\n%s\n", heading_.c_str());
+    for (auto& [name, times] : seconds_) std::printf("  %-32s %6.2fx\n", name.c_str(), median(times) / baseTime);
+}
+
+int runWithRatios(int argc, char** argv, const std::string& base, const std::string& heading) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter(base, heading);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench_support

@@ -1,0 +1,30 @@
+// A console reporter that also prints each benchmark's time as a multiple of a base
+// benchmark's, measured in the same run; with --benchmark_repetitions, from the medians.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench_support {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // `base` names the benchmark function the others are divided by; `heading` is printed
+    // above the ratios.
+    RatioReporter(std::string base, std::string heading);
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    std::string base_;
+    std::string heading_;
+    std::map<std::string, std::vector<double>> seconds_;
+};
+
+// Runs the benchmarks named on the command line with a RatioReporter; main's whole body.
+int runWithRatios(int argc, char** argv, const std::string& base, const std::string& heading);
+
+}  // namespace bench_support
