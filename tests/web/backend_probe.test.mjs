@@ -1,24 +1,13 @@
 // The web backend in a real browser, through the probe page: the picture reaches the canvas
 // unchanged, the stylus and keys arrive as the program's input, waits keep their deadlines.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { launchBrowser, ScreenPage, serve, siteFolder } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { ScreenPage, servedSite } from './harness.mjs';
 
-const site = siteFolder('KELVARO_WEB_PROBE_SITE');
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(site);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = servedSite('KELVARO_WEB_PROBE_SITE');
 
 async function openProbe(contextOptions) {
-  const screen = await ScreenPage.open(browser, server.url, contextOptions);
+  const screen = await ScreenPage.open(site.browser, site.server.url, contextOptions);
   await screen.waitForLine('ready');
   return screen;
 }

@@ -1,5 +1,6 @@
 // Browser-test harness: serves a built site on 127.0.0.1, opens it in the system's Chromium and
 // gives the tests the emulated screen (pixels, taps at screen points) and the page's logs.
+import { after, before } from 'node:test';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -53,6 +54,21 @@ export async function launchBrowser() {
 }
 
 // One loaded page with its console lines and errors recorded from the first moment on.
+// The site named by an environment variable, served on 127.0.0.1, and one browser, for the
+// whole test file: started before its tests, stopped after them.
+export function servedSite(variable) {
+  const site = { folder: siteFolder(variable), server: null, browser: null };
+  before(async () => {
+    site.server = await serve(site.folder);
+    site.browser = await launchBrowser();
+  });
+  after(async () => {
+    await site.browser?.close();
+    await site.server?.close();
+  });
+  return site;
+}
+
 export class ScreenPage {
   static async open(browser, url, contextOptions = {}) {
     const context = await browser.newContext({ viewport: { width: 480, height: 640 }, ...contextOptions });

@@ -2,21 +2,10 @@
 // canvas, a tap that turns a tile, Solve Puzzle and its win banner, and typing into a dialog.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
-import { launchBrowser, ScreenPage, serve, siteFolder } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { ScreenPage, servedSite } from './harness.mjs';
 
-const site = siteFolder('KELVARO_WEB_SITE');
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(site);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = servedSite('KELVARO_WEB_SITE');
 
 // Screen points of the controls, from the menu bar's, its menu's and the dialog's layouts.
 const MAIN_BUTTON = [15, 307];
@@ -110,7 +99,7 @@ function solvedAfterTurn(board, c, r) {
 }
 
 async function openProgram() {
-  const screen = await ScreenPage.open(browser, server.url);
+  const screen = await ScreenPage.open(site.browser, site.server.url);
   await screen.waitForFirstFrame();
   return screen;
 }
@@ -187,7 +176,7 @@ describe('the program in the browser', () => {
 
   test('each tab runs its own game: a second page neither ends nor shows the first one\'s game', async () => {
     const first = await openProgram();
-    const second = await ScreenPage.openIn(first.context, server.url);
+    const second = await ScreenPage.openIn(first.context, site.server.url);
     await second.waitForFirstFrame();
     await newGameDialog(first);
     await startGame(first, 2);
