@@ -1,9 +1,10 @@
-// The block copy and the transparent copy, unscaled and scaled, one row at a time.
+// The block copy and the transparent copy, unscaled and scaled.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/graphics/objects.h"
+#include "platform/graphics/wide_vectors.h"
 
 namespace platform {
 namespace {
@@ -20,79 +21,38 @@ inline void keyedPixels(Color* dst, const Color* src, std::int32_t count, Color 
     }
 }
 
-// The same four pixels at a time, for short rows (a half-sphere's are 10 and 20 pixels). With
-// GCC or Clang four pixels are one 16-byte vector, loaded, blended and stored whole.
-#if defined(__GNUC__)
-using FourPixels = Color __attribute__((vector_size(4 * sizeof(Color))));
-struct Four {
-    FourPixels from, to;
-};
-inline Four loadFour(const Color* dst, const Color* src) {
-    Four f;
-    std::memcpy(&f.from, src, sizeof f.from);
-    std::memcpy(&f.to, dst, sizeof f.to);
-    return f;
-}
-inline void blendFour(Color* dst, Four f, Color key) {
-    f.from &= kRgbMask;
-    const auto keep = reinterpret_cast<FourPixels>(f.from == key);  // all ones under a key pixel
-    const FourPixels out = (f.to & keep) | (f.from & ~keep);
-    std::memcpy(dst, &out, sizeof out);
-}
-#else
-struct Four {
-    Color from[4], to[4];
-};
-inline Four loadFour(const Color* dst, const Color* src) {
-    Four f;
-    std::memcpy(f.from, src, sizeof f.from);
-    std::memcpy(f.to, dst, sizeof f.to);
-    return f;
-}
-inline void blendFour(Color* dst, Four f, Color key) {
-    keyedPixels(f.to, f.from, 4, key);
-    std::memcpy(dst, f.to, sizeof f.to);
-}
-#endif
-
-// A row that is not a whole number of fours ends with four overlapping the four before. Those
-// last four are read before anything of the row is written: blending is per pixel, so the
-// overlapped pixels come out the same, and the read does not wait on the write before it.
-// The source never overlaps the destination.
-inline void keyedShortRow(Color* dst, const Color* src, std::int32_t count, Color key) {
-    constexpr std::int32_t kFour = 4;
-    if (count < kFour) {
+// Eight pixels at a time. A row that is not a whole number of eights ends with eight
+// overlapping the eight before. Those last eight are read before anything of the row is
+// written: blending is per pixel, so the overlapped pixels come out the same, and the read does
+// not wait on the write before it. The source never overlaps the destination.
+inline void keyedRow(Color* dst, const Color* src, std::int32_t count, Color key) {
+    if (count < kEight) {
         keyedPixels(dst, src, count, key);
         return;
     }
-    const Four last = loadFour(dst + count - kFour, src + count - kFour);
-    for (std::int32_t i = 0; i + kFour < count; i += kFour) blendFour(dst + i, loadFour(dst + i, src + i), key);
-    blendFour(dst + count - kFour, last, key);
+    const EightPair last = loadEight(dst + count - kEight, src + count - kEight);
+    for (std::int32_t i = 0; i + kEight < count; i += kEight) blendEight(dst + i, loadEight(dst + i, src + i), key);
+    blendEight(dst + count - kEight, last, key);
 }
 
-// Long rows (the background, the title, the banner) in fixed blocks of eight, which the
-// compiler turns into vector compares and blends at any optimisation level; on x86-64 Linux a
-// wider-vector version is chosen at load time where the processor has it. That choice costs an
-// indirect call, more than a short row takes.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
-#define KELVARO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define KELVARO_WIDE_VECTORS
-#endif
+// `rows` rows of `count` pixels, each stride apart (a half-sphere, the background, one row of
+// a scaled copy).
 KELVARO_WIDE_VECTORS
-void keyedLongRow(Color* __restrict dst, const Color* __restrict src, std::int32_t count, Color key) {
-    constexpr std::int32_t kBlock = 8;
-    std::int32_t i = 0;
-    for (; i + kBlock <= count; i += kBlock) {
-        for (std::int32_t k = 0; k < kBlock; ++k) {
-            const Color v = src[i + k] & kRgbMask;
-            dst[i + k] = v == key ? dst[i + k] : v;
-        }
-    }
-    keyedPixels(dst + i, src + i, count - i, key);
+void keyedRows(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride, std::int32_t count,
+               std::int32_t rows, Color key) {
+    for (std::int32_t i = 0; i < rows; ++i, dst += dstStride, src += srcStride) keyedRow(dst, src, count, key);
 }
 
-constexpr std::int32_t kLongRow = 64;
+// The same for a source with no key pixel: each row is copied as it is.
+void plainRows(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride, std::int32_t count,
+               std::int32_t rows) {
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(Color);
+    if (dstStride == count && srcStride == count) {  // whole rows: one contiguous block
+        std::memcpy(dst, src, bytes * static_cast<std::size_t>(rows));
+        return;
+    }
+    for (std::int32_t i = 0; i < rows; ++i, dst += dstStride, src += srcStride) std::memcpy(dst, src, bytes);
+}
 
 // One row of a source scaled across: pixel i is source[columns[i]]. Wide vectors gather too.
 KELVARO_WIDE_VECTORS
@@ -101,16 +61,36 @@ void gatherRow(Color* __restrict out, const Color* __restrict source, const std:
     for (std::int32_t i = 0; i < count; ++i) out[i] = source[columns[i]];
 }
 
-void keyedRow(Color* dst, const Color* src, std::int32_t count, Color key) {
-    if (count >= kLongRow) keyedLongRow(dst, src, count, key);
-    else keyedShortRow(dst, src, count, key);
-}
-
 // The scaled mapping of one axis: destination offset d (from the rectangle's start) reads
 // source offset d * srcSize / dstSize.
 std::int32_t sourceOffset(std::int32_t d, std::int32_t srcSize, std::int32_t dstSize) {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(d) * srcSize / dstSize);
 }
+
+// The same mapping for offsets one after another, d, d + 1, ..., without a division each.
+class SourceSteps {
+public:
+    SourceSteps(std::int32_t d, std::int32_t srcSize, std::int32_t dstSize)
+        : whole_(srcSize / dstSize), part_(srcSize % dstSize), dstSize_(dstSize) {
+        const std::int64_t scaled = std::int64_t{d} * srcSize;
+        offset_ = static_cast<std::int32_t>(scaled / dstSize);
+        remainder_ = scaled % dstSize;
+    }
+    std::int32_t offset() const { return offset_; }
+    void next() {
+        offset_ += whole_;
+        remainder_ += part_;
+        if (remainder_ >= dstSize_) {
+            ++offset_;
+            remainder_ -= dstSize_;
+        }
+    }
+
+private:
+    std::int32_t whole_, part_, dstSize_;
+    std::int32_t offset_ = 0;
+    std::int64_t remainder_ = 0;
+};
 
 // The range [first, last) of destination offsets along one axis whose pixel lies inside the
 // destination (0 to dstLimit) and whose source pixel lies inside the source (0 to srcLimit).
@@ -135,8 +115,11 @@ bool sharePixels(const PixelView& a, const PixelView& b) {
 }
 
 // Unscaled, between separate pixels: the mapping is the identity, so clipping needs no
-// division and each row is blended straight from the source.
-void keyedCopyUnscaled(const PixelView& to, Rect dstRect, const PixelView& from, Point source, Color key) {
+// division and each row is blended straight from the source, or copied as it is when the
+// source has no key pixel. That is worked out over the whole source bitmap and remembered
+// until it changes, so only for copies that cover a good part of it (the background's).
+void keyedCopyUnscaled(const PixelView& to, Rect dstRect, const Surface* src, Point source, Color key) {
+    const PixelView from = sourceOf(src);
     const std::int32_t firstColumn = std::max({0, -dstRect.left, -source.x});
     const std::int32_t lastColumn = std::min({dstRect.width(), to.width - dstRect.left, from.width - source.x});
     const std::int32_t firstRow = std::max({0, -dstRect.top, -source.y});
@@ -146,13 +129,10 @@ void keyedCopyUnscaled(const PixelView& to, Rect dstRect, const PixelView& from,
     Color* target = rowOf(to, dstRect.top + firstRow) + dstRect.left + firstColumn;
     const Color* pixels = rowOf(from, source.y + firstRow) + source.x + firstColumn;
     const std::int32_t rows = lastRow - firstRow;
-    if (count >= kLongRow) {
-        for (std::int32_t i = 0; i < rows; ++i, target += to.stride, pixels += from.stride)
-            keyedLongRow(target, pixels, count, key);
-        return;
-    }
-    for (std::int32_t i = 0; i < rows; ++i, target += to.stride, pixels += from.stride)
-        keyedShortRow(target, pixels, count, key);
+    constexpr std::int64_t kWorthChecking = 4;  // covers a quarter of the source or more
+    const bool coversMuch = std::int64_t{count} * rows * kWorthChecking >= std::int64_t{from.width} * from.height;
+    if (coversMuch && copiesPlainly(src, key)) plainRows(target, to.stride, pixels, from.stride, count, rows);
+    else keyedRows(target, to.stride, pixels, from.stride, count, rows, key);
 }
 
 }  // namespace
@@ -163,11 +143,11 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     const std::int32_t sw = srcRect.width(), sh = srcRect.height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
     const PixelView to = targetOf(dst);
-    const PixelView from = targetOf(src);
+    const PixelView from = sourceOf(src);
     const Color keyRgb = key & kRgbMask;
     const bool separate = !sharePixels(to, from);
     if (sw == dw && sh == dh && separate) {
-        keyedCopyUnscaled(to, dstRect, from, {srcRect.left, srcRect.top}, keyRgb);
+        keyedCopyUnscaled(to, dstRect, src, {srcRect.left, srcRect.top}, keyRgb);
         return true;
     }
     const Span cols = visibleSpan(dstRect.left, dw, to.width, srcRect.left, sw, from.width);
@@ -185,16 +165,18 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     if (!direct) scaledRow.resize(static_cast<std::size_t>(count));
     if (scaledAcross) {
         columnOf.resize(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i)
-            columnOf[static_cast<std::size_t>(i)] = srcRect.left + sourceOffset(cols.first + i, sw, dw);
+        SourceSteps column(cols.first, sw, dw);
+        for (std::int32_t i = 0; i < count; ++i, column.next())
+            columnOf[static_cast<std::size_t>(i)] = srcRect.left + column.offset();
     }
     std::int32_t builtRow = -1;
-    for (std::int32_t dy = rows.first; dy < rows.last; ++dy) {
-        const std::int32_t sy = srcRect.top + sourceOffset(dy, sh, dh);
+    SourceSteps row(rows.first, sh, dh);
+    for (std::int32_t dy = rows.first; dy < rows.last; ++dy, row.next()) {
+        const std::int32_t sy = srcRect.top + row.offset();
         const Color* source = rowOf(from, sy);
         Color* target = rowOf(to, dstRect.top + dy) + dstRect.left + cols.first;
         if (direct) {
-            keyedRow(target, source + srcRect.left + cols.first, count, keyRgb);
+            keyedRows(target, 0, source + srcRect.left + cols.first, 0, count, 1, keyRgb);
             continue;
         }
         if (sy != builtRow) {
@@ -206,7 +188,7 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
             }
             builtRow = sy;
         }
-        keyedRow(target, scaledRow.data(), count, keyRgb);
+        keyedRows(target, 0, scaledRow.data(), 0, count, 1, keyRgb);
     }
     return true;
 }
@@ -216,7 +198,7 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
     if (operation != kCopySource || !isLiveSurface(dst) || !isLiveSurface(src)) return false;
     if (width <= 0 || height <= 0) return true;
     const PixelView to = targetOf(dst);
-    const PixelView from = targetOf(src);
+    const PixelView from = sourceOf(src);
     // Clip the block to both surfaces, moving source and destination together.
     const std::int32_t cutLeft = std::max({0, -x, -sx});
     const std::int32_t cutTop = std::max({0, -y, -sy});

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/graphics/objects.h"
+#include "platform/graphics/wide_vectors.h"
 
 namespace platform {
 
@@ -18,6 +19,22 @@ void fillRow(Color* row, std::int32_t from, std::int32_t to, Color value) {
     for (std::int32_t x = from; x < to; ++x) row[x] = value;
 }
 
+// `rows` rows of `count` pixels from `first`, eight pixels a store; a row that is not a whole
+// number of eights ends with eight overlapping the eight before. A tile's square is 30 wide.
+KELVARO_WIDE_VECTORS
+void fillRows(Color* first, std::ptrdiff_t stride, std::int32_t count, std::int32_t rows, Color value) {
+    if (count < kEight) {
+        for (std::int32_t y = 0; y < rows; ++y, first += stride) fillRow(first, 0, count, value);
+        return;
+    }
+    EightPixels eight;
+    setEight(eight, value);
+    for (std::int32_t y = 0; y < rows; ++y, first += stride) {
+        for (std::int32_t x = 0; x + kEight < count; x += kEight) fillEight(first + x, eight);
+        fillEight(first + count - kEight, eight);
+    }
+}
+
 }  // namespace
 
 void fillClipped(const PixelView& view, Rect rect, Color color) {
@@ -28,7 +45,7 @@ void fillClipped(const PixelView& view, Rect rect, Color color) {
         for (std::int32_t y = r.top; y < r.bottom; ++y) rowOf(view, y)[r.left] = value;
         return;
     }
-    for (std::int32_t y = r.top; y < r.bottom; ++y) fillRow(rowOf(view, y), r.left, r.right, value);
+    fillRows(rowOf(view, r.top) + r.left, view.stride, r.width(), r.height(), value);
 }
 
 void fillSolid(Surface* surface, Rect rect, Color color) {

@@ -79,11 +79,27 @@ Bitmap* adoptBitmap(Bitmap* bitmap) {
     return bitmap;
 }
 
-PixelView targetOf(const Surface* surface) {
+PixelView sourceOf(const Surface* surface) {
     if (surface == nullptr) return {};
     if (surface->isView) return surface->view;
     Bitmap* b = surface->bitmap;
     return {b->pixels.data(), b->width, b->height, b->width};
+}
+
+PixelView targetOf(const Surface* surface) {
+    if (surface != nullptr && !surface->isView) ++surface->bitmap->version;
+    return sourceOf(surface);
+}
+
+bool copiesPlainly(const Surface* surface, Color key) {
+    if (surface->isView || surface->bitmap->exposed) return false;
+    Bitmap& b = *surface->bitmap;
+    PlainCopyCheck& check = b.plainCopy;
+    if (!check.known || check.version != b.version || check.key != key) {
+        check = {b.version, key, true,
+                 std::none_of(b.pixels.begin(), b.pixels.end(), [key](Color p) { return p > kRgbMask || p == key; })};
+    }
+    return check.plain;
 }
 
 Surface* createCompatibleSurface(Surface* /*like: every surface has the screen's format*/) {
@@ -114,7 +130,11 @@ bool deleteSurface(Surface* surface) {
     return true;
 }
 
-PixelView pixelsOf(Surface* surface) { return isLiveSurface(surface) ? targetOf(surface) : PixelView{}; }
+PixelView pixelsOf(Surface* surface) {
+    if (!isLiveSurface(surface)) return {};
+    if (!surface->isView) surface->bitmap->exposed = true;
+    return sourceOf(surface);
+}
 
 Bitmap* createCompatibleBitmap(Surface* /*like*/, std::int32_t width, std::int32_t height) {
     if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide) return nullptr;
@@ -127,6 +147,7 @@ Bitmap* createCompatibleBitmap(Surface* /*like*/, std::int32_t width, std::int32
 
 PixelView pixelsOf(Bitmap* bitmap) {
     if (!registry().bitmaps.contains(bitmap)) return {};
+    bitmap->exposed = true;
     return {bitmap->pixels.data(), bitmap->width, bitmap->height, bitmap->width};
 }
 

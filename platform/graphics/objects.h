@@ -11,12 +11,27 @@ namespace platform {
 // Pixels keep the high byte clear; colours compare on the low 24 bits.
 inline constexpr Color kRgbMask = 0x00FFFFFFu;
 
+// Whether a bitmap's pixels can be copied as they are for a key: none is the key and none has
+// its high byte set. Worked out once per version of the pixels and key, for sources such as
+// the background that are copied whole every frame.
+struct PlainCopyCheck {
+    std::uint64_t version = 0;
+    Color key = 0;
+    bool known = false;
+    bool plain = false;
+};
+
 struct Bitmap {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<Color> pixels;
     Surface* currentIn = nullptr;
     Surface* initialOf = nullptr;  // set for a memory surface's own 1 x 1 bitmap
+    // Counts the drawing calls that may have changed the pixels. Once the pixels have been
+    // handed out (pixelsOf) they can change unseen, so `exposed` stays set for good.
+    std::uint64_t version = 0;
+    bool exposed = false;
+    PlainCopyCheck plainCopy;
 };
 
 struct Pen {
@@ -44,8 +59,14 @@ bool isLiveSurface(const Surface* surface);
 // Registers a bitmap made from decoded pixels (images, icons) as a live bitmap.
 Bitmap* adoptBitmap(Bitmap* bitmap);
 
-// The pixels a surface draws into, empty for null.
+// The pixels a surface draws into, empty for null; counts as a change to a memory surface's
+// bitmap.
 PixelView targetOf(const Surface* surface);
+// The pixels a surface is read from, for copies: the same view, changing nothing.
+PixelView sourceOf(const Surface* surface);
+// True when the whole current bitmap of a memory surface holds no `key` pixel and no pixel with
+// its high byte set, so its rows copy unchanged; false for a view surface or exposed pixels.
+bool copiesPlainly(const Surface* surface, Color key);
 
 // Fills rect, clipped to view, with one colour.
 void fillClipped(const PixelView& view, Rect rect, Color color);

@@ -116,6 +116,68 @@ TEST(TransparentCopy, ScalesDownAndClipsToBothSurfaces) {
     EXPECT_EQ(back2.count({0, 0, 10, 10}, kUnder), 100 - 25);
 }
 
+// A source without a key pixel is copied row for row, and that finding is remembered; every
+// way its pixels can change afterwards must be seen, or key pixels drawn later would be copied
+// over the destination. The source is only ever written by the change under test.
+constexpr Color kFill = rgb(10, 20, 30);
+constexpr Rect kSpot{2, 2, 4, 4};
+
+TEST(TransparentCopy, SeesKeyPixelsDrawnIntoASourceAfterItWasCopiedWhole) {
+    struct Change {
+        const char* name;
+        void (*apply)(const Canvas& source);
+    };
+    const Change changes[] = {
+        {"fillSolid", [](const Canvas& s) { fillSolid(s.surface(), kSpot, kKey); }},
+        {"fillRectangle",
+         [](const Canvas& s) {
+             Pen* pen = createPen(kPenSolid, 1, kKey);
+             Brush* brush = createSolidBrush(kKey);
+             Pen* oldPen = selectPen(s.surface(), pen);
+             Brush* oldBrush = selectBrush(s.surface(), brush);
+             fillRectangle(s.surface(), kSpot.left, kSpot.top, kSpot.right, kSpot.bottom);
+             selectPen(s.surface(), oldPen);
+             selectBrush(s.surface(), oldBrush);
+             deleteObject(pen);
+             deleteObject(brush);
+         }},
+        {"blockCopy",
+         [](const Canvas& s) {
+             const Canvas keyed(2, 2, kKey);
+             blockCopy(s.surface(), kSpot.left, kSpot.top, 2, 2, keyed.surface(), 0, 0, kCopySource);
+         }},
+        {"transparentCopy",
+         [](const Canvas& s) {
+             const Canvas keyed(2, 2, kKey);
+             transparentCopy(s.surface(), kSpot, keyed.surface(), {0, 0, 2, 2}, kUnder);
+         }},
+        {"pixelsOf, written later",
+         [](const Canvas& s) {
+             const PixelView view = pixelsOf(s.surface());
+             for (std::int32_t y = kSpot.top; y < kSpot.bottom; ++y)
+                 for (std::int32_t x = kSpot.left; x < kSpot.right; ++x) view.at(x, y) = kKey;
+         }},
+    };
+    for (const Change& change : changes) {
+        const Canvas source(8, 8, kFill);
+        const Canvas before(8, 8, kUnder);
+        ASSERT_TRUE(transparentCopy(before.surface(), {0, 0, 8, 8}, source.surface(), {0, 0, 8, 8}, kKey));
+        ASSERT_EQ(before.count({0, 0, 8, 8}, kFill), 64) << change.name;
+        change.apply(source);
+        const Canvas after(8, 8, kUnder);
+        ASSERT_TRUE(transparentCopy(after.surface(), {0, 0, 8, 8}, source.surface(), {0, 0, 8, 8}, kKey));
+        EXPECT_EQ(after.count(kSpot, kUnder), 4) << change.name;
+        EXPECT_EQ(after.count({0, 0, 8, 8}, kFill), 60) << change.name;
+    }
+    // The finding is for one key: the same pixels with their own colour as the key copy nothing.
+    const Canvas source(8, 8, kFill);
+    const Canvas back(8, 8, kUnder);
+    transparentCopy(back.surface(), {0, 0, 8, 8}, source.surface(), {0, 0, 8, 8}, kKey);
+    const Canvas fresh(8, 8, kUnder);
+    transparentCopy(fresh.surface(), {0, 0, 8, 8}, source.surface(), {0, 0, 8, 8}, kFill);
+    EXPECT_EQ(fresh.count({0, 0, 8, 8}, kUnder), 64);
+}
+
 TEST(TransparentCopy, RefusesEmptyRectanglesAndDeadSurfaces) {
     Canvas a(4, 4), b(4, 4);
     EXPECT_FALSE(transparentCopy(a.surface(), {0, 0, 0, 4}, b.surface(), {0, 0, 4, 4}, kKey));
