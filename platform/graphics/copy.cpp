@@ -157,12 +157,14 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
 
     // Rows are blended straight from the source unless the source is scaled across or shares
     // pixels with the destination; then from one row of source pixels, scaled across, rebuilt
-    // only when the source row changes.
+    // only when the source row changes. Rows scaled across from separate pixels are kept with
+    // the source bitmap, so a banner drawn every frame is scaled once.
     const bool scaledAcross = sw != dw;
     const bool direct = !scaledAcross && separate;
+    ScaledRows* kept = scaledAcross && separate ? keptScaledRows(src, srcRect.left, sw, dw, cols.first, count) : nullptr;
     thread_local std::vector<Color> scaledRow;
     thread_local std::vector<std::int32_t> columnOf;
-    if (!direct) scaledRow.resize(static_cast<std::size_t>(count));
+    if (!direct && kept == nullptr) scaledRow.resize(static_cast<std::size_t>(count));
     if (scaledAcross) {
         columnOf.resize(static_cast<std::size_t>(count));
         SourceSteps column(cols.first, sw, dw);
@@ -177,6 +179,16 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
         Color* target = rowOf(to, dstRect.top + dy) + dstRect.left + cols.first;
         if (direct) {
             keyedRows(target, 0, source + srcRect.left + cols.first, 0, count, 1, keyRgb);
+            continue;
+        }
+        if (kept != nullptr) {
+            const auto y = static_cast<std::size_t>(sy);
+            Color* scaled = kept->pixels.data() + y * static_cast<std::size_t>(count);
+            if (kept->built[y] == 0) {
+                gatherRow(scaled, source, columnOf.data(), count);
+                kept->built[y] = 1;
+            }
+            keyedRows(target, 0, scaled, 0, count, 1, keyRgb);
             continue;
         }
         if (sy != builtRow) {

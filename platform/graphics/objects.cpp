@@ -102,6 +102,23 @@ bool copiesPlainly(const Surface* surface, Color key) {
     return check.plain;
 }
 
+ScaledRows* keptScaledRows(const Surface* surface, std::int32_t left, std::int32_t sourceWidth, std::int32_t width,
+                           std::int32_t first, std::int32_t count) {
+    constexpr std::int64_t kMostKept = 1 << 20;  // pixels: the banner keeps 17,160
+    if (surface->isView || surface->bitmap->exposed) return nullptr;
+    Bitmap& b = *surface->bitmap;
+    if (std::int64_t{count} * b.height > kMostKept) return nullptr;
+    ScaledRows& rows = b.scaledRows;
+    if (rows.version != b.version || rows.left != left || rows.sourceWidth != sourceWidth || rows.width != width ||
+        rows.first != first || rows.count != count || rows.built.empty()) {
+        rows.version = b.version;
+        rows.left = left, rows.sourceWidth = sourceWidth, rows.width = width, rows.first = first, rows.count = count;
+        rows.pixels.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(b.height));
+        rows.built.assign(static_cast<std::size_t>(b.height), 0);
+    }
+    return &rows;
+}
+
 Surface* createCompatibleSurface(Surface* /*like: every surface has the screen's format*/) {
     Surface* surface = newSurface();
     surface->initial.width = 1;

@@ -21,6 +21,15 @@ struct PlainCopyCheck {
     bool plain = false;
 };
 
+// Rows of a bitmap scaled across as one scaled copy reads them (the win banner's), each made on
+// first use and kept for the same version of the pixels and the same mapping.
+struct ScaledRows {
+    std::uint64_t version = 0;
+    std::int32_t left = 0, sourceWidth = 0, width = 0, first = 0, count = 0;  // the mapping
+    std::vector<Color> pixels;         // row y at y * count
+    std::vector<std::uint8_t> built;   // per source row
+};
+
 struct Bitmap {
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -32,6 +41,7 @@ struct Bitmap {
     std::uint64_t version = 0;
     bool exposed = false;
     PlainCopyCheck plainCopy;
+    ScaledRows scaledRows;
 };
 
 struct Pen {
@@ -67,6 +77,10 @@ PixelView sourceOf(const Surface* surface);
 // True when the whole current bitmap of a memory surface holds no `key` pixel and no pixel with
 // its high byte set, so its rows copy unchanged; false for a view surface or exposed pixels.
 bool copiesPlainly(const Surface* surface, Color key);
+// The kept rows of a memory surface's bitmap for this mapping, emptied if it or the pixels
+// changed; null for a view surface, exposed pixels, or rows too many to keep.
+ScaledRows* keptScaledRows(const Surface* surface, std::int32_t left, std::int32_t sourceWidth, std::int32_t width,
+                           std::int32_t first, std::int32_t count);
 
 // Fills rect, clipped to view, with one colour.
 void fillClipped(const PixelView& view, Rect rect, Color color);

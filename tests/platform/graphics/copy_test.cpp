@@ -117,9 +117,10 @@ TEST(TransparentCopy, ScalesDownAndClipsToBothSurfaces) {
     EXPECT_EQ(back2.count({0, 0, 10, 10}, kUnder), 100 - 25);
 }
 
-// A source without a key pixel is copied row for row, and that finding is remembered; every
-// way its pixels can change afterwards must be seen, or key pixels drawn later would be copied
-// over the destination. The source is only ever written by the change under test.
+// A source without a key pixel is copied row for row, and that finding is remembered, as are
+// the rows of a source scaled across; every way its pixels can change afterwards must be seen,
+// or key pixels drawn later would be copied over the destination (or rows of the old pixels
+// drawn). The source is only ever written by the change under test.
 constexpr Color kFill = rgb(10, 20, 30);
 constexpr Rect kSpot{2, 2, 4, 4};
 
@@ -159,16 +160,26 @@ TEST(TransparentCopy, SeesKeyPixelsDrawnIntoASourceAfterItWasCopiedWhole) {
                  for (std::int32_t x = kSpot.left; x < kSpot.right; ++x) view.at(x, y) = kKey;
          }},
     };
-    for (const Change& change : changes) {
-        const Canvas source(8, 8, kFill);
-        const Canvas before(8, 8, kUnder);
-        ASSERT_TRUE(transparentCopy(before.surface(), {0, 0, 8, 8}, source.surface(), {0, 0, 8, 8}, kKey));
-        ASSERT_EQ(before.count({0, 0, 8, 8}, kFill), 64) << change.name;
-        change.apply(source);
-        const Canvas after(8, 8, kUnder);
-        ASSERT_TRUE(transparentCopy(after.surface(), {0, 0, 8, 8}, source.surface(), {0, 0, 8, 8}, kKey));
-        EXPECT_EQ(after.count(kSpot, kUnder), 4) << change.name;
-        EXPECT_EQ(after.count({0, 0, 8, 8}, kFill), 60) << change.name;
+    // Whole and unchanged, and scaled across and down (to 12 x 12, where the spot covers
+    // destination columns and rows 3 to 5).
+    struct Copy {
+        std::int32_t side;
+        std::int32_t spotPixels;
+    };
+    for (const Copy copy : {Copy{8, 4}, Copy{12, 9}}) {
+        const Rect whole{0, 0, copy.side, copy.side};
+        const std::int32_t pixels = copy.side * copy.side;
+        for (const Change& change : changes) {
+            const Canvas source(8, 8, kFill);
+            const Canvas before(copy.side, copy.side, kUnder);
+            ASSERT_TRUE(transparentCopy(before.surface(), whole, source.surface(), {0, 0, 8, 8}, kKey));
+            ASSERT_EQ(before.count(whole, kFill), pixels) << change.name;
+            change.apply(source);
+            const Canvas after(copy.side, copy.side, kUnder);
+            ASSERT_TRUE(transparentCopy(after.surface(), whole, source.surface(), {0, 0, 8, 8}, kKey));
+            EXPECT_EQ(after.count(whole, kUnder), copy.spotPixels) << change.name << " to " << copy.side;
+            EXPECT_EQ(after.count(whole, kFill), pixels - copy.spotPixels) << change.name << " to " << copy.side;
+        }
     }
     // The finding is for one key: the same pixels with their own colour as the key copy nothing.
     const Canvas source(8, 8, kFill);
