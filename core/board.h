@@ -37,6 +37,16 @@ struct GridOrigin {
 // The grid's origin for side n: the grid is centred on (120, 133).
 GridOrigin gridOriginFor(std::int32_t n);
 
+// The top-left pixel of tile (column, row): its square runs CELL_SIZE pixels right and down.
+// Drawing, highlighting and tapping all place tiles through this one geometry.
+struct TileCorner {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+constexpr TileCorner tileCorner(const GridOrigin& origin, std::int32_t column, std::int32_t row) {
+    return {origin.x0 + CELL_SIZE * column, origin.y0 + CELL_SIZE * row};
+}
+
 struct Board {
     std::int32_t gridSide = 0;
     Palette palette;

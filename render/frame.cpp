@@ -72,7 +72,7 @@ void copyImage(const FrameContext& f, platform::Bitmap* image, Rect destination,
 bool drawTile(const FrameContext& f, const core::Board& board, const Mismatches& mismatches, std::int32_t c,
               std::int32_t r) {
     const std::int32_t n = board.gridSide;
-    const std::int32_t x = board.origin.x0 + core::CELL_SIZE * c, y = board.origin.y0 + core::CELL_SIZE * r;
+    const auto [x, y] = core::tileCorner(board.origin, c, r);
     const core::Tile& tile = board.at(c, r);
 
     platform::Pen* keptPen = platform::selectPen(f.target, f.graphics.tilePen);

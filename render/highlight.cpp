@@ -20,8 +20,9 @@ std::optional<core::GridCell> highlightedTile() { return current(); }
 void drawHighlight(platform::Surface* surface, const core::Board& board) {
     const auto& tile = current();
     if (!tile || tile->column >= board.gridSide || tile->row >= board.gridSide) return;
-    const std::int32_t left = board.origin.x0 + core::CELL_SIZE * tile->column - 1;
-    const std::int32_t top = board.origin.y0 + core::CELL_SIZE * tile->row - 1;
+    const core::TileCorner corner = core::tileCorner(board.origin, tile->column, tile->row);
+    const std::int32_t left = corner.x - 1;
+    const std::int32_t top = corner.y - 1;
     const std::int32_t right = left + core::CELL_SIZE + 2;
     const std::int32_t bottom = top + core::CELL_SIZE + 2;
     platform::fillSolid(surface, {left, top, right, top + kRingWidth}, kHighlightColor);

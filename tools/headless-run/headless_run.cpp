@@ -86,9 +86,8 @@ void pressWithControl(Script& script, std::uint32_t virtualKey) {
 Point clientToScreen(std::int32_t x, std::int32_t y) { return {x, y + platform::kNavigationBarHeight}; }
 
 Point tileCentre(std::int32_t n, std::int32_t column, std::int32_t row) {
-    const core::GridOrigin origin = core::gridOriginFor(n);
-    return clientToScreen(origin.x0 + core::CELL_SIZE * column + core::CELL_SIZE / 2,
-                          origin.y0 + core::CELL_SIZE * row + core::CELL_SIZE / 2);
+    const core::TileCorner corner = core::tileCorner(core::gridOriginFor(n), column, row);
+    return clientToScreen(corner.x + core::CELL_SIZE / 2, corner.y + core::CELL_SIZE / 2);
 }
 
 void chooseMenuItem(Script& script, MenuItem item) {
