@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/objects.h"
+#include "platform/graphics/runs.h"
 #include "platform/graphics/wide_vectors.h"
 
 namespace platform {
@@ -54,11 +55,12 @@ void plainRows(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrd
     for (std::int32_t i = 0; i < rows; ++i, dst += dstStride, src += srcStride) std::memcpy(dst, src, bytes);
 }
 
-// One row of a source scaled across: pixel i is source[columns[i]]. Wide vectors gather too.
+// One row of a source scaled across, without the high bytes: pixel i is source[columns[i]].
+// Wide vectors gather too.
 KELVARO_WIDE_VECTORS
 void gatherRow(Color* __restrict out, const Color* __restrict source, const std::int32_t* __restrict columns,
                std::int32_t count) {
-    for (std::int32_t i = 0; i < count; ++i) out[i] = source[columns[i]];
+    for (std::int32_t i = 0; i < count; ++i) out[i] = source[columns[i]] & kRgbMask;
 }
 
 // The scaled mapping of one axis: destination offset d (from the rectangle's start) reads
@@ -118,8 +120,8 @@ bool sharePixels(const PixelView& a, const PixelView& b) {
 // division and each row is blended straight from the source, or copied as it is when the
 // source has no key pixel. That is worked out over the whole source bitmap and remembered
 // until it changes, so only for copies that cover a good part of it (the background's).
-void keyedCopyUnscaled(const PixelView& to, Rect dstRect, const Surface* src, Point source, Color key) {
-    const PixelView from = sourceOf(src);
+void keyedCopyUnscaled(const PixelView& to, Rect dstRect, const Surface* src, const PixelView& from, Point source,
+                       Color key) {
     const std::int32_t firstColumn = std::max({0, -dstRect.left, -source.x});
     const std::int32_t lastColumn = std::min({dstRect.width(), to.width - dstRect.left, from.width - source.x});
     const std::int32_t firstRow = std::max({0, -dstRect.top, -source.y});
@@ -147,7 +149,7 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     const Color keyRgb = key & kRgbMask;
     const bool separate = !sharePixels(to, from);
     if (sw == dw && sh == dh && separate) {
-        keyedCopyUnscaled(to, dstRect, src, {srcRect.left, srcRect.top}, keyRgb);
+        keyedCopyUnscaled(to, dstRect, src, from, {srcRect.left, srcRect.top}, keyRgb);
         return true;
     }
     const Span cols = visibleSpan(dstRect.left, dw, to.width, srcRect.left, sw, from.width);
@@ -158,10 +160,12 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     // Rows are blended straight from the source unless the source is scaled across or shares
     // pixels with the destination; then from one row of source pixels, scaled across, rebuilt
     // only when the source row changes. Rows scaled across from separate pixels are kept with
-    // the source bitmap, so a banner drawn every frame is scaled once.
+    // the source bitmap, with their runs, so a banner drawn every frame is scaled once and only
+    // its pixels that are not the key are written.
     const bool scaledAcross = sw != dw;
     const bool direct = !scaledAcross && separate;
-    ScaledRows* kept = scaledAcross && separate ? keptScaledRows(src, srcRect.left, sw, dw, cols.first, count) : nullptr;
+    ScaledRows* kept =
+        scaledAcross && separate ? keptScaledRows(src, srcRect.left, sw, dw, cols.first, count, keyRgb) : nullptr;
     thread_local std::vector<Color> scaledRow;
     thread_local std::vector<std::int32_t> columnOf;
     if (!direct && kept == nullptr) scaledRow.resize(static_cast<std::size_t>(count));
@@ -184,11 +188,14 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
         if (kept != nullptr) {
             const auto y = static_cast<std::size_t>(sy);
             Color* scaled = kept->pixels.data() + y * static_cast<std::size_t>(count);
+            std::vector<Run>& runs = kept->runs[y];
             if (kept->built[y] == 0) {
                 gatherRow(scaled, source, columnOf.data(), count);
+                runs.clear();
+                appendRuns(runs, scaled, count, keyRgb);
                 kept->built[y] = 1;
             }
-            keyedRows(target, 0, scaled, 0, count, 1, keyRgb);
+            copyRuns(target, scaled, runs.data(), runs.data() + runs.size());
             continue;
         }
         if (sy != builtRow) {

@@ -1,5 +1,6 @@
 // Filled rectangles: a solid fill and the brush-and-pen rectangle of the drawing services.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/graphics/objects.h"
 #include "platform/graphics/wide_vectors.h"
@@ -19,8 +20,16 @@ void fillRow(Color* row, std::int32_t from, std::int32_t to, Color value) {
     for (std::int32_t x = from; x < to; ++x) row[x] = value;
 }
 
-// `rows` rows of `count` pixels from `first`, eight pixels a store; a row that is not a whole
-// number of eights ends with eight overlapping the eight before. A tile's square is 30 wide.
+// The first pixel at or after p whose address is a multiple of eight pixels.
+Color* nextEightBoundary(Color* p) {
+    constexpr std::uintptr_t kMask = kEight * sizeof(Color) - 1;
+    const auto address = reinterpret_cast<std::uintptr_t>(p);
+    return p + ((kMask + 1 - (address & kMask)) & kMask) / sizeof(Color);
+}
+
+// `rows` rows of `count` pixels from `first`, eight pixels a store: the row's first eight and
+// last eight, and between them eights on eight-pixel boundaries, so that no store but those two
+// straddles two cache lines (a tile's square is 30 wide and starts anywhere in a line).
 KELVARO_WIDE_VECTORS
 void fillRows(Color* first, std::ptrdiff_t stride, std::int32_t count, std::int32_t rows, Color value) {
     if (count < kEight) {
@@ -30,8 +39,10 @@ void fillRows(Color* first, std::ptrdiff_t stride, std::int32_t count, std::int3
     EightPixels eight;
     setEight(eight, value);
     for (std::int32_t y = 0; y < rows; ++y, first += stride) {
-        for (std::int32_t x = 0; x + kEight < count; x += kEight) fillEight(first + x, eight);
-        fillEight(first + count - kEight, eight);
+        Color* const end = first + count;
+        fillEight(first, eight);
+        for (Color* p = nextEightBoundary(first + 1); p + kEight <= end; p += kEight) fillEight(p, eight);
+        fillEight(end - kEight, eight);
     }
 }
 

@@ -79,18 +79,6 @@ Bitmap* adoptBitmap(Bitmap* bitmap) {
     return bitmap;
 }
 
-PixelView sourceOf(const Surface* surface) {
-    if (surface == nullptr) return {};
-    if (surface->isView) return surface->view;
-    Bitmap* b = surface->bitmap;
-    return {b->pixels.data(), b->width, b->height, b->width};
-}
-
-PixelView targetOf(const Surface* surface) {
-    if (surface != nullptr && !surface->isView) ++surface->bitmap->version;
-    return sourceOf(surface);
-}
-
 bool copiesPlainly(const Surface* surface, Color key) {
     if (surface->isView || surface->bitmap->exposed) return false;
     Bitmap& b = *surface->bitmap;
@@ -103,18 +91,20 @@ bool copiesPlainly(const Surface* surface, Color key) {
 }
 
 ScaledRows* keptScaledRows(const Surface* surface, std::int32_t left, std::int32_t sourceWidth, std::int32_t width,
-                           std::int32_t first, std::int32_t count) {
+                           std::int32_t first, std::int32_t count, Color key) {
     constexpr std::int64_t kMostKept = 1 << 20;  // pixels: the banner keeps 17,160
     if (surface->isView || surface->bitmap->exposed) return nullptr;
     Bitmap& b = *surface->bitmap;
     if (std::int64_t{count} * b.height > kMostKept) return nullptr;
     ScaledRows& rows = b.scaledRows;
     if (rows.version != b.version || rows.left != left || rows.sourceWidth != sourceWidth || rows.width != width ||
-        rows.first != first || rows.count != count || rows.built.empty()) {
+        rows.first != first || rows.count != count || rows.key != key || rows.built.empty()) {
         rows.version = b.version;
         rows.left = left, rows.sourceWidth = sourceWidth, rows.width = width, rows.first = first, rows.count = count;
+        rows.key = key;
         rows.pixels.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(b.height));
         rows.built.assign(static_cast<std::size_t>(b.height), 0);
+        rows.runs.resize(static_cast<std::size_t>(b.height));
     }
     return &rows;
 }

@@ -21,13 +21,23 @@ struct PlainCopyCheck {
     bool plain = false;
 };
 
-// Rows of a bitmap scaled across as one scaled copy reads them (the win banner's), each made on
-// first use and kept for the same version of the pixels and the same mapping.
+// A stretch [start, end) of one row's pixels, none of them the key.
+struct Run {
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+};
+
+// Rows of a bitmap scaled across as one scaled copy reads them (the win banner's), with the
+// runs of each that are not the copy's key, each made on first use and kept for the same
+// version of the pixels, the same mapping and the same key. Kept pixels have the high byte
+// clear, so runs are copied as they are and nothing under them is read.
 struct ScaledRows {
     std::uint64_t version = 0;
     std::int32_t left = 0, sourceWidth = 0, width = 0, first = 0, count = 0;  // the mapping
-    std::vector<Color> pixels;         // row y at y * count
-    std::vector<std::uint8_t> built;   // per source row
+    Color key = 0;
+    std::vector<Color> pixels;           // row y at y * count
+    std::vector<std::uint8_t> built;     // per source row
+    std::vector<std::vector<Run>> runs;  // per source row, once built
 };
 
 struct Bitmap {
@@ -69,18 +79,26 @@ bool isLiveSurface(const Surface* surface);
 // Registers a bitmap made from decoded pixels (images, icons) as a live bitmap.
 Bitmap* adoptBitmap(Bitmap* bitmap);
 
-// The pixels a surface draws into, empty for null; counts as a change to a memory surface's
+// The pixels a surface is read from, for copies, empty for null.
+inline PixelView sourceOf(const Surface* surface) {
+    if (surface == nullptr) return {};
+    if (surface->isView) return surface->view;
+    const Bitmap* b = surface->bitmap;
+    return {const_cast<Color*>(b->pixels.data()), b->width, b->height, b->width};
+}
+// The pixels a surface draws into: the same view, counted as a change to a memory surface's
 // bitmap.
-PixelView targetOf(const Surface* surface);
-// The pixels a surface is read from, for copies: the same view, changing nothing.
-PixelView sourceOf(const Surface* surface);
+inline PixelView targetOf(const Surface* surface) {
+    if (surface != nullptr && !surface->isView) ++surface->bitmap->version;
+    return sourceOf(surface);
+}
 // True when the whole current bitmap of a memory surface holds no `key` pixel and no pixel with
 // its high byte set, so its rows copy unchanged; false for a view surface or exposed pixels.
 bool copiesPlainly(const Surface* surface, Color key);
-// The kept rows of a memory surface's bitmap for this mapping, emptied if it or the pixels
-// changed; null for a view surface, exposed pixels, or rows too many to keep.
+// The kept rows of a memory surface's bitmap for this mapping and key, emptied if they or the
+// pixels changed; null for a view surface, exposed pixels, or rows too many to keep.
 ScaledRows* keptScaledRows(const Surface* surface, std::int32_t left, std::int32_t sourceWidth, std::int32_t width,
-                           std::int32_t first, std::int32_t count);
+                           std::int32_t first, std::int32_t count, Color key);
 
 // Fills rect, clipped to view, with one colour.
 void fillClipped(const PixelView& view, Rect rect, Color color);

@@ -90,12 +90,35 @@ TEST(TransparentCopy, ScalesTheWinBannerByTheNearestPixelRule) {
         {{100, 63}, kUnder},             {{100, 196}, kUnder},
     };
     for (const Sample& s : samples) EXPECT_EQ(back.at(s.screen.x, s.screen.y), s.expected) << s.screen.x << "," << s.screen.y;
-    // And the rule holds for every pixel of the rectangle but the keyed one.
-    for (std::int32_t dy = 0; dy < 132; ++dy) {
-        for (std::int32_t dx = 0; dx < 220; ++dx) {
-            const std::int32_t sx = dx * 200 / 220, sy = dy * 78 / 132;
-            if (sx == 100 && sy == 39) continue;
-            ASSERT_EQ(back.at(20 + dx, 64 + dy), pattern(sx, sy)) << dx << "," << dy;
+}
+
+TEST(TransparentCopy, ScalesEveryPixelByTheRuleWithKeyRunsOfEveryLength) {
+    // Key pixels in runs of 1 to 11 between stretches of 1 to 13, so the rows scaled across
+    // hold runs of every length. A source whose pixels were handed out is read as it is; one
+    // only ever drawn into keeps its scaled rows, which must come out the same, frame after frame.
+    auto keyed = [](std::int32_t x, std::int32_t y) { return (x + 3 * y) % (y % 13 + 2) < y % 11 + 1; };
+    Canvas handedOut(200, 78);
+    paintPattern(handedOut);
+    for (std::int32_t y = 0; y < 78; ++y)
+        for (std::int32_t x = 0; x < 200; ++x)
+            if (keyed(x, y)) handedOut.set(x, y, kKey);
+    Canvas drawnOnly(200, 78);
+    ASSERT_TRUE(blockCopy(drawnOnly.surface(), 0, 0, 200, 78, handedOut.surface(), 0, 0, kCopySource));
+    for (const Canvas* banner : {&handedOut, &drawnOnly}) {
+        for (int frame = 0; frame < 2; ++frame) {
+            Canvas back(240, 320, kUnder);
+            ASSERT_TRUE(transparentCopy(back.surface(), {20, 64, 240, 196}, banner->surface(), {0, 0, 200, 78}, kKey));
+            for (std::int32_t dy = 0; dy < 132; ++dy) {
+                for (std::int32_t dx = 0; dx < 220; ++dx) {
+                    const std::int32_t sx = dx * 200 / 220, sy = dy * 78 / 132;
+                    ASSERT_EQ(back.at(20 + dx, 64 + dy), keyed(sx, sy) ? kUnder : pattern(sx, sy))
+                        << (banner == &handedOut ? "handed out" : "drawn only") << " frame " << frame << " at " << dx
+                        << "," << dy;
+                }
+            }
+            EXPECT_EQ(back.count({0, 0, 240, 64}, kUnder), 240 * 64);
+            EXPECT_EQ(back.count({0, 64, 20, 196}, kUnder), 20 * 132);
+            EXPECT_EQ(back.count({0, 196, 240, 320}, kUnder), 240 * 124);
         }
     }
 }
