@@ -137,6 +137,31 @@ void keyedCopyUnscaled(const PixelView& to, Rect dstRect, const Surface* src, co
     else keyedRows(target, to.stride, pixels, from.stride, count, rows, key);
 }
 
+// A whole copy, unscaled, of a bitmap with no key pixel onto another bitmap of its size (the
+// background, every frame). When the destination's last whole copy was of the same source with
+// the same pixels, only the rectangle drawn over since is copied again; otherwise all of it.
+// False, copying nothing, for any other copy.
+bool copiedWhole(Surface* dst, Rect dstRect, const Surface* src, Rect srcRect, Color key) {
+    if (dst->isView || src->isView) return false;
+    Bitmap& to = *dst->bitmap;
+    const Bitmap& from = *src->bitmap;
+    const Rect whole{0, 0, from.width, from.height};
+    if (&to == &from || to.exposed || to.width != from.width || to.height != from.height || dstRect != whole ||
+        srcRect != whole || !copiesPlainly(src, key))
+        return false;
+    WholeCopy& last = to.wholeCopy;
+    const bool sameSource = last.sourceSerial == from.serial && last.sourceVersion == from.version;
+    const Rect r = sameSource ? last.drawn : whole;
+    if (r.left < r.right && r.top < r.bottom) {
+        const std::size_t at = static_cast<std::size_t>(r.top) * static_cast<std::size_t>(to.width) +
+                               static_cast<std::size_t>(r.left);
+        plainRows(to.pixels.data() + at, to.width, from.pixels.data() + at, from.width, r.width(), r.height());
+        ++to.version;
+    }
+    last = {from.serial, from.version, Rect{}};
+    return true;
+}
+
 }  // namespace
 
 bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Color key) {
@@ -144,9 +169,10 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     const std::int32_t dw = dstRect.width(), dh = dstRect.height();
     const std::int32_t sw = srcRect.width(), sh = srcRect.height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
-    const PixelView to = targetOf(dst);
-    const PixelView from = sourceOf(src);
     const Color keyRgb = key & kRgbMask;
+    if (copiedWhole(dst, dstRect, src, srcRect, keyRgb)) return true;
+    const PixelView to = targetOf(dst, dstRect);
+    const PixelView from = sourceOf(src);
     const bool separate = !sharePixels(to, from);
     if (sw == dw && sh == dh && separate) {
         keyedCopyUnscaled(to, dstRect, src, from, {srcRect.left, srcRect.top}, keyRgb);
@@ -216,7 +242,7 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
                Surface* src, std::int32_t sx, std::int32_t sy, std::uint32_t operation) {
     if (operation != kCopySource || !isLiveSurface(dst) || !isLiveSurface(src)) return false;
     if (width <= 0 || height <= 0) return true;
-    const PixelView to = targetOf(dst);
+    const PixelView to = targetOf(dst, {x, y, x + width, y + height});
     const PixelView from = sourceOf(src);
     // Clip the block to both surfaces, moving source and destination together.
     const std::int32_t cutLeft = std::max({0, -x, -sx});

@@ -61,14 +61,14 @@ void fillClipped(const PixelView& view, Rect rect, Color color) {
 
 void fillSolid(Surface* surface, Rect rect, Color color) {
     if (!isLiveSurface(surface)) return;
-    fillClipped(targetOf(surface), rect, color);
+    fillClipped(targetOf(surface, rect), rect, color);
 }
 
 bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom) {
     if (!isLiveSurface(surface)) return false;
     if (right <= left || bottom <= top) return true;  // nothing to cover
-    const PixelView view = targetOf(surface);
+    const PixelView view = targetOf(surface, {left, top, right, bottom});
     const Color penColour = surface->pen->color;
     const Color brushColour = surface->brush->color;
     // One colour throughout (every frame line and tile square): a single fill.

@@ -2,51 +2,9 @@
 #include "platform/graphics/objects.h"
 
 #include <algorithm>
-#include <array>
-#include <unordered_set>
 
 namespace platform {
 namespace {
-
-// The objects of one kind that are alive. Drawing asks this several times per call, so the
-// last few objects found are remembered and compared first: a frame draws with the same two
-// surfaces and four objects throughout, and the set's own lookup divides by its bucket count.
-// Only pointers are compared; a remembered one is forgotten the moment it is erased. The
-// drawing layer is used from one thread, as the sets themselves require.
-class LiveSet {
-public:
-    void insert(const void* object) { members_.insert(object); }
-    void erase(const void* object) {
-        members_.erase(object);
-        std::replace(recent_.begin(), recent_.end(), object, static_cast<const void*>(nullptr));
-    }
-    bool contains(const void* object) {
-        if (object == nullptr) return false;
-        if (std::find(recent_.begin(), recent_.end(), object) != recent_.end()) return true;
-        if (!members_.contains(object)) return false;
-        recent_[next_] = object;
-        next_ = (next_ + 1) % recent_.size();
-        return true;
-    }
-    std::size_t size() const { return members_.size(); }
-
-private:
-    std::unordered_set<const void*> members_;
-    std::array<const void*, 4> recent_{};
-    std::size_t next_ = 0;
-};
-
-struct Registry {
-    LiveSet surfaces;
-    LiveSet bitmaps;
-    LiveSet pens;
-    LiveSet brushes;
-};
-
-Registry& registry() {
-    static Registry instance;
-    return instance;
-}
 
 Pen& blackPen() {
     static Pen pen{0, 0, 0};
@@ -71,8 +29,6 @@ Surface* newSurface() {
 }
 
 }  // namespace
-
-bool isLiveSurface(const Surface* surface) { return registry().surfaces.contains(surface); }
 
 Bitmap* adoptBitmap(Bitmap* bitmap) {
     registry().bitmaps.insert(bitmap);

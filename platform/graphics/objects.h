@@ -1,10 +1,12 @@
 // The drawing objects behind the handles of graphics.h, shared by the files that draw with them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/graphics/live_set.h"
 
 namespace platform {
 
@@ -40,7 +42,24 @@ struct ScaledRows {
     std::vector<std::vector<Run>> runs;  // per source row, once built
 };
 
+// A number of its own for every bitmap ever made, so that a record of a copy can name its
+// source without a pointer that a later bitmap might reuse.
+inline std::uint64_t newBitmapSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+// The last whole copy a bitmap received from a source of its size with no key pixel (the back
+// buffer's background, every frame), and the rectangle drawn over it since. A whole copy of the
+// same source with the same pixels need then restore only that rectangle.
+struct WholeCopy {
+    std::uint64_t sourceSerial = 0;  // 0: none since the bitmap was made
+    std::uint64_t sourceVersion = 0;
+    Rect drawn;                      // empty when nothing was drawn since
+};
+
 struct Bitmap {
+    std::uint64_t serial = newBitmapSerial();
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<Color> pixels;
@@ -52,6 +71,7 @@ struct Bitmap {
     bool exposed = false;
     PlainCopyCheck plainCopy;
     ScaledRows scaledRows;
+    WholeCopy wholeCopy;
 };
 
 struct Pen {
@@ -75,7 +95,7 @@ struct Surface {
 };
 
 // True for a surface made here and not yet deleted.
-bool isLiveSurface(const Surface* surface);
+inline bool isLiveSurface(const Surface* surface) { return registry().surfaces.contains(surface); }
 // Registers a bitmap made from decoded pixels (images, icons) as a live bitmap.
 Bitmap* adoptBitmap(Bitmap* bitmap);
 
@@ -87,9 +107,20 @@ inline PixelView sourceOf(const Surface* surface) {
     return {const_cast<Color*>(b->pixels.data()), b->width, b->height, b->width};
 }
 // The pixels a surface draws into: the same view, counted as a change to a memory surface's
-// bitmap.
-inline PixelView targetOf(const Surface* surface) {
-    if (surface != nullptr && !surface->isView) ++surface->bitmap->version;
+// bitmap and `drawn` (as far as it lies on the bitmap) as drawn over since its last whole copy.
+inline PixelView targetOf(const Surface* surface, Rect drawn) {
+    if (surface != nullptr && !surface->isView) {
+        Bitmap& b = *surface->bitmap;
+        ++b.version;
+        const Rect on{std::max(drawn.left, 0), std::max(drawn.top, 0), std::min(drawn.right, b.width),
+                      std::min(drawn.bottom, b.height)};
+        Rect& all = b.wholeCopy.drawn;
+        if (on.left < on.right && on.top < on.bottom) {
+            all = all.left < all.right ? Rect{std::min(all.left, on.left), std::min(all.top, on.top),
+                                              std::max(all.right, on.right), std::max(all.bottom, on.bottom)}
+                                       : on;
+        }
+    }
     return sourceOf(surface);
 }
 // True when the whole current bitmap of a memory surface holds no `key` pixel and no pixel with

@@ -1,6 +1,7 @@
 // The transparent copy (keyed, scaled, clipped) and the block copy (clipped to a client area).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -140,49 +141,51 @@ TEST(TransparentCopy, ScalesDownAndClipsToBothSurfaces) {
     EXPECT_EQ(back2.count({0, 0, 10, 10}, kUnder), 100 - 25);
 }
 
+constexpr Color kFill = rgb(10, 20, 30);
+constexpr Rect kSpot{2, 2, 4, 4};
+
+// Every way of drawing into a bitmap, each putting the key colour on kSpot.
+struct Change {
+    const char* name;
+    void (*apply)(const Canvas& source);
+};
+const Change kChanges[] = {
+    {"fillSolid", [](const Canvas& s) { fillSolid(s.surface(), kSpot, kKey); }},
+    {"fillRectangle",
+     [](const Canvas& s) {
+         Pen* pen = createPen(kPenSolid, 1, kKey);
+         Brush* brush = createSolidBrush(kKey);
+         Pen* oldPen = selectPen(s.surface(), pen);
+         Brush* oldBrush = selectBrush(s.surface(), brush);
+         fillRectangle(s.surface(), kSpot.left, kSpot.top, kSpot.right, kSpot.bottom);
+         selectPen(s.surface(), oldPen);
+         selectBrush(s.surface(), oldBrush);
+         deleteObject(pen);
+         deleteObject(brush);
+     }},
+    {"blockCopy",
+     [](const Canvas& s) {
+         const Canvas keyed(2, 2, kKey);
+         blockCopy(s.surface(), kSpot.left, kSpot.top, 2, 2, keyed.surface(), 0, 0, kCopySource);
+     }},
+    {"transparentCopy",
+     [](const Canvas& s) {
+         const Canvas keyed(2, 2, kKey);
+         transparentCopy(s.surface(), kSpot, keyed.surface(), {0, 0, 2, 2}, kUnder);
+     }},
+    {"pixelsOf, written later",
+     [](const Canvas& s) {
+         const PixelView view = pixelsOf(s.surface());
+         for (std::int32_t y = kSpot.top; y < kSpot.bottom; ++y)
+             for (std::int32_t x = kSpot.left; x < kSpot.right; ++x) view.at(x, y) = kKey;
+     }},
+};
+
 // A source without a key pixel is copied row for row, and that finding is remembered, as are
 // the rows of a source scaled across; every way its pixels can change afterwards must be seen,
 // or key pixels drawn later would be copied over the destination (or rows of the old pixels
 // drawn). The source is only ever written by the change under test.
-constexpr Color kFill = rgb(10, 20, 30);
-constexpr Rect kSpot{2, 2, 4, 4};
-
 TEST(TransparentCopy, SeesKeyPixelsDrawnIntoASourceAfterItWasCopiedWhole) {
-    struct Change {
-        const char* name;
-        void (*apply)(const Canvas& source);
-    };
-    const Change changes[] = {
-        {"fillSolid", [](const Canvas& s) { fillSolid(s.surface(), kSpot, kKey); }},
-        {"fillRectangle",
-         [](const Canvas& s) {
-             Pen* pen = createPen(kPenSolid, 1, kKey);
-             Brush* brush = createSolidBrush(kKey);
-             Pen* oldPen = selectPen(s.surface(), pen);
-             Brush* oldBrush = selectBrush(s.surface(), brush);
-             fillRectangle(s.surface(), kSpot.left, kSpot.top, kSpot.right, kSpot.bottom);
-             selectPen(s.surface(), oldPen);
-             selectBrush(s.surface(), oldBrush);
-             deleteObject(pen);
-             deleteObject(brush);
-         }},
-        {"blockCopy",
-         [](const Canvas& s) {
-             const Canvas keyed(2, 2, kKey);
-             blockCopy(s.surface(), kSpot.left, kSpot.top, 2, 2, keyed.surface(), 0, 0, kCopySource);
-         }},
-        {"transparentCopy",
-         [](const Canvas& s) {
-             const Canvas keyed(2, 2, kKey);
-             transparentCopy(s.surface(), kSpot, keyed.surface(), {0, 0, 2, 2}, kUnder);
-         }},
-        {"pixelsOf, written later",
-         [](const Canvas& s) {
-             const PixelView view = pixelsOf(s.surface());
-             for (std::int32_t y = kSpot.top; y < kSpot.bottom; ++y)
-                 for (std::int32_t x = kSpot.left; x < kSpot.right; ++x) view.at(x, y) = kKey;
-         }},
-    };
     // Whole and unchanged, and scaled across and down (to 12 x 12, where the spot covers
     // destination columns and rows 3 to 5).
     struct Copy {
@@ -192,7 +195,7 @@ TEST(TransparentCopy, SeesKeyPixelsDrawnIntoASourceAfterItWasCopiedWhole) {
     for (const Copy copy : {Copy{8, 4}, Copy{12, 9}}) {
         const Rect whole{0, 0, copy.side, copy.side};
         const std::int32_t pixels = copy.side * copy.side;
-        for (const Change& change : changes) {
+        for (const Change& change : kChanges) {
             const Canvas source(8, 8, kFill);
             const Canvas before(copy.side, copy.side, kUnder);
             ASSERT_TRUE(transparentCopy(before.surface(), whole, source.surface(), {0, 0, 8, 8}, kKey));
@@ -211,6 +214,48 @@ TEST(TransparentCopy, SeesKeyPixelsDrawnIntoASourceAfterItWasCopiedWhole) {
     const Canvas fresh(8, 8, kUnder);
     transparentCopy(fresh.surface(), {0, 0, 8, 8}, source.surface(), {0, 0, 8, 8}, kFill);
     EXPECT_EQ(fresh.count({0, 0, 8, 8}, kUnder), 64);
+}
+
+// A whole copy of a source without key pixels onto a bitmap of its size (the background onto
+// the back buffer) copies only what was drawn over since the last such copy, so every way of
+// drawing into the destination, and every change of source, must be seen. The destination is
+// read through a block copy, since handing out its pixels would make every copy a full one.
+TEST(TransparentCopy, AWholeCopyAgainRestoresEverythingDrawnSinceTheLast) {
+    constexpr Rect kWhole{0, 0, 16, 12};
+    auto drawnOnlyCopyOf = [&](const Canvas& drawn) {
+        auto copy = std::make_unique<Canvas>(kWhole.right, kWhole.bottom);
+        blockCopy(copy->surface(), 0, 0, kWhole.right, kWhole.bottom, drawn.surface(), 0, 0, kCopySource);
+        return copy;
+    };
+    Canvas painted(16, 12);
+    paintPattern(painted);
+    const auto source = drawnOnlyCopyOf(painted);
+    // The number of pixels of `back` that differ from `expected`.
+    auto differing = [&](const Canvas& back, Color (*expected)(std::int32_t, std::int32_t)) {
+        const auto seen = drawnOnlyCopyOf(back);
+        std::int32_t n = 0;
+        for (std::int32_t y = 0; y < 12; ++y)
+            for (std::int32_t x = 0; x < 16; ++x) n += seen->at(x, y) == expected(x, y) ? 0 : 1;
+        return n;
+    };
+    for (const Change& change : kChanges) {
+        const Canvas back(16, 12, kUnder);
+        ASSERT_TRUE(transparentCopy(back.surface(), kWhole, source->surface(), kWhole, kKey));
+        ASSERT_EQ(differing(back, pattern), 0) << change.name;
+        change.apply(back);
+        ASSERT_TRUE(transparentCopy(back.surface(), kWhole, source->surface(), kWhole, kKey));
+        EXPECT_EQ(differing(back, pattern), 0) << change.name;
+    }
+
+    // The source drawn into, or another source of the same size: everything is copied again.
+    const Canvas back(16, 12, kUnder);
+    ASSERT_TRUE(transparentCopy(back.surface(), kWhole, source->surface(), kWhole, kKey));
+    fillSolid(source->surface(), kWhole, kFill);
+    ASSERT_TRUE(transparentCopy(back.surface(), kWhole, source->surface(), kWhole, kKey));
+    EXPECT_EQ(differing(back, [](std::int32_t, std::int32_t) { return kFill; }), 0);
+    const Canvas other(16, 12, kUnder);
+    ASSERT_TRUE(transparentCopy(back.surface(), kWhole, other.surface(), kWhole, kKey));
+    EXPECT_EQ(differing(back, [](std::int32_t, std::int32_t) { return kUnder; }), 0);
 }
 
 TEST(TransparentCopy, RefusesEmptyRectanglesAndDeadSurfaces) {
