@@ -49,6 +49,11 @@ PixelView pixelsOf(Surface* surface);
 // For the window system: a surface drawing into pixels it does not own (a window's client
 // area, the screen). Deleted with deleteSurface; counted as a live surface meanwhile.
 Surface* createViewSurface(PixelView target);
+// Whether a drawing call may have changed the pixels of a view surface since it was made, or
+// they were handed out. A block copy that found every row already as it would copy them does
+// not count, so presenting the same frame again leaves the screen as it is. True for any other
+// surface.
+bool hasDrawn(const Surface* surface);
 
 // --- objects ------------------------------------------------------------------------------
 // Pixels start black. Null for a width or height outside 1 to kMaxBitmapSide.

@@ -95,9 +95,12 @@ bool deleteSurface(Surface* surface) {
 
 PixelView pixelsOf(Surface* surface) {
     if (!isLiveSurface(surface)) return {};
-    if (!surface->isView) surface->bitmap->exposed = true;
+    if (surface->isView) surface->drawn = true;
+    else surface->bitmap->exposed = true;
     return sourceOf(surface);
 }
+
+bool hasDrawn(const Surface* surface) { return !isLiveSurface(surface) || !surface->isView || surface->drawn; }
 
 Bitmap* createCompatibleBitmap(Surface* /*like*/, std::int32_t width, std::int32_t height) {
     if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide) return nullptr;

@@ -87,6 +87,7 @@ struct Brush {
 
 struct Surface {
     bool isView = false;
+    bool drawn = false;  // view surfaces: see hasDrawn
     PixelView view;      // view surfaces: the pixels drawn into
     Bitmap initial;      // memory surfaces: current until another bitmap replaces it
     Bitmap* bitmap = nullptr;
@@ -106,9 +107,11 @@ inline PixelView sourceOf(const Surface* surface) {
     const Bitmap* b = surface->bitmap;
     return {const_cast<Color*>(b->pixels.data()), b->width, b->height, b->width};
 }
-// The pixels a surface draws into: the same view, counted as a change to a memory surface's
-// bitmap and `drawn` (as far as it lies on the bitmap) as drawn over since its last whole copy.
-inline PixelView targetOf(const Surface* surface, Rect drawn) {
+// The pixels a surface draws into: the same view, counted as a change to a view surface's pixels
+// or to a memory surface's bitmap, and `drawn` (as far as it lies on the bitmap) as drawn over
+// since the bitmap's last whole copy.
+inline PixelView targetOf(Surface* surface, Rect drawn) {
+    if (surface != nullptr && surface->isView) surface->drawn = true;
     if (surface != nullptr && !surface->isView) {
         Bitmap& b = *surface->bitmap;
         ++b.version;

@@ -208,8 +208,10 @@ Surface* getSurface(WindowHandle window) {
 
 void releaseSurface(WindowHandle window, Surface* surface) {
     if (surface == nullptr) return;
+    // Pixels left as they were need no new screen: the game's title redrawn on every tick.
+    const bool drew = hasDrawn(surface);
     deleteSurface(surface);
-    if (window == 0 || isWindow(window)) markScreenChanged();
+    if (drew && (window == 0 || isWindow(window))) markScreenChanged();
 }
 
 Surface* beginPaint(WindowHandle window, Rect* invalid) {

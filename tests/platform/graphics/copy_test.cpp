@@ -299,5 +299,65 @@ TEST(BlockCopy, ClipsNegativeOffsetsAndMovesWithinOneSurface) {
     EXPECT_FALSE(blockCopy(dst.surface(), 0, 0, 8, 8, back.surface(), 0, 0, 0x00EE0086)) << "only the copy operation";
 }
 
+// Into a view (a window's pixels, the screen) a block copy writes only the rows that differ and
+// tells whether it wrote any, so that presenting the same frame again leaves the screen alone;
+// every other way of drawing into a view counts as drawn.
+TEST(BlockCopy, IntoAViewWritesOnlyRowsThatDifferAndTellsWhetherItDrewAny) {
+    Canvas frame(8, 6);
+    paintPattern(frame);
+    std::vector<Color> pixels(8 * 6, kUnder);
+    const PixelView target{pixels.data(), 8, 6, 8};
+    auto present = [&] {
+        Surface* view = createViewSurface(target);
+        EXPECT_FALSE(hasDrawn(view));
+        EXPECT_TRUE(blockCopy(view, 0, 0, 8, 6, frame.surface(), 0, 0, kCopySource));
+        const bool drawn = hasDrawn(view);
+        deleteSurface(view);
+        return drawn;
+    };
+    constexpr Point kChanged{5, 3};  // late in its row, so a row is compared to its end
+    auto shows = [&](bool changed) {
+        for (std::int32_t y = 0; y < 6; ++y)
+            for (std::int32_t x = 0; x < 8; ++x)
+                if (target.at(x, y) != (changed && x == kChanged.x && y == kChanged.y ? kFill : pattern(x, y)))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(present());
+    EXPECT_TRUE(shows(false));
+    EXPECT_FALSE(present()) << "the same frame again";
+    EXPECT_TRUE(shows(false));
+    fillSolid(frame.surface(), {kChanged.x, kChanged.y, kChanged.x + 1, kChanged.y + 1}, kFill);
+    EXPECT_TRUE(present()) << "one pixel changed";
+    EXPECT_TRUE(shows(true));
+
+    struct Drawing {
+        const char* name;
+        void (*draw)(Surface* view);
+    };
+    const Drawing drawings[] = {
+        {"fillSolid", [](Surface* v) { fillSolid(v, {0, 0, 2, 2}, kKey); }},
+        {"fillRectangle", [](Surface* v) { fillRectangle(v, 0, 0, 2, 2); }},
+        {"transparentCopy",
+         [](Surface* v) {
+             const Canvas spot(2, 2, kFill);
+             transparentCopy(v, {0, 0, 2, 2}, spot.surface(), {0, 0, 2, 2}, kKey);
+         }},
+        {"pixelsOf", [](Surface* v) { (void)pixelsOf(v); }},
+        {"a move within the view", [](Surface* v) { blockCopy(v, 1, 1, 7, 5, v, 0, 0, kCopySource); }},
+    };
+    for (const Drawing& d : drawings) {
+        Surface* view = createViewSurface(target);
+        d.draw(view);
+        EXPECT_TRUE(hasDrawn(view)) << d.name;
+        deleteSurface(view);
+    }
+    // The move copied bottom row first, as into memory: each pixel now holds the one above and
+    // to the left of it.
+    EXPECT_EQ(target.at(kChanged.x + 1, kChanged.y + 1), kFill);
+    EXPECT_EQ(target.at(2, 5), pattern(1, 4));
+    EXPECT_TRUE(hasDrawn(frame.surface())) << "a memory surface always counts as drawn";
+}
+
 }  // namespace
 }  // namespace platform
