@@ -59,23 +59,46 @@ void fillClipped(const PixelView& view, Rect rect, Color color) {
     fillRows(rowOf(view, r.top) + r.left, view.stride, r.width(), r.height(), value);
 }
 
+namespace {
+
+// A one-colour fill of a live surface. Into a view (a window's pixels, the screen), rows that
+// already hold the colour are left unwritten and do not count as drawn (see hasDrawn), so a
+// window repainting the same background on every tick changes nothing.
+void fillOneColour(Surface* surface, Rect rect, Color color) {
+    if (!surface->isView) {
+        fillClipped(targetOf(surface, rect), rect, color);
+        return;
+    }
+    const PixelView view = sourceOf(surface);
+    const Rect r = clipToView(view, rect);
+    const Color value = color & kRgbMask;
+    for (std::int32_t y = r.top; y < r.bottom; ++y) {
+        Color* row = rowOf(view, y);
+        if (std::all_of(row + r.left, row + r.right, [value](Color c) { return c == value; })) continue;
+        fillClipped(view, {r.left, y, r.right, y + 1}, value);
+        surface->drawn = true;
+    }
+}
+
+}  // namespace
+
 void fillSolid(Surface* surface, Rect rect, Color color) {
     if (!isLiveSurface(surface)) return;
-    fillClipped(targetOf(surface, rect), rect, color);
+    fillOneColour(surface, rect, color);
 }
 
 bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom) {
     if (!isLiveSurface(surface)) return false;
     if (right <= left || bottom <= top) return true;  // nothing to cover
-    const PixelView view = targetOf(surface, {left, top, right, bottom});
     const Color penColour = surface->pen->color;
     const Color brushColour = surface->brush->color;
     // One colour throughout (every frame line and tile square): a single fill.
     if (penColour == brushColour) {
-        fillClipped(view, {left, top, right, bottom}, penColour);
+        fillOneColour(surface, {left, top, right, bottom}, penColour);
         return true;
     }
+    const PixelView view = targetOf(surface, {left, top, right, bottom});
     // A pen of width 0 or 1 draws one pixel; a wider one draws its width inside the rectangle.
     // The pen covers every pixel within `edge` of a side, the brush the rest.
     const std::int32_t edge = std::max<std::int32_t>(surface->pen->width, 1);

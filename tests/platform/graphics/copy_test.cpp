@@ -1,6 +1,7 @@
 // The transparent copy (keyed, scaled, clipped) and the block copy (clipped to a client area).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -301,7 +302,7 @@ TEST(BlockCopy, ClipsNegativeOffsetsAndMovesWithinOneSurface) {
 
 // Into a view (a window's pixels, the screen) a block copy writes only the rows that differ and
 // tells whether it wrote any, so that presenting the same frame again leaves the screen alone;
-// every other way of drawing into a view counts as drawn.
+// a one-colour fill does the same, and every other way of drawing into a view counts as drawn.
 TEST(BlockCopy, IntoAViewWritesOnlyRowsThatDifferAndTellsWhetherItDrewAny) {
     Canvas frame(8, 6);
     paintPattern(frame);
@@ -356,6 +357,16 @@ TEST(BlockCopy, IntoAViewWritesOnlyRowsThatDifferAndTellsWhetherItDrewAny) {
     // to the left of it.
     EXPECT_EQ(target.at(kChanged.x + 1, kChanged.y + 1), kFill);
     EXPECT_EQ(target.at(2, 5), pattern(1, 4));
+    std::fill(pixels.begin(), pixels.end(), kFill);
+    std::fill(pixels.begin() + 8 * 5 + 6, pixels.end(), kUnder);  // the last two of the last row
+    Surface* view = createViewSurface(target);
+    fillSolid(view, {0, 0, 8, 5}, kFill);
+    fillSolid(view, {6, 5, 8, 6}, kUnder);
+    EXPECT_FALSE(hasDrawn(view)) << "fills of the colours already there";
+    fillSolid(view, {0, 0, 8, 6}, kFill);
+    EXPECT_TRUE(hasDrawn(view)) << "a fill changing one row";
+    deleteSurface(view);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kFill), 8 * 6);
     EXPECT_TRUE(hasDrawn(frame.surface())) << "a memory surface always counts as drawn";
 }
 
