@@ -50,9 +50,9 @@ PixelView pixelsOf(Surface* surface);
 // area, the screen). Deleted with deleteSurface; counted as a live surface meanwhile.
 Surface* createViewSurface(PixelView target);
 // Whether a drawing call may have changed the pixels of a view surface since it was made, or
-// they were handed out. A block copy that found every row already as it would copy them does
-// not count, so presenting the same frame again leaves the screen as it is. True for any other
-// surface.
+// they were handed out. A block copy or one-colour fill that found every row already as it
+// would make it does not count, so presenting the same frame again leaves the screen as it is.
+// True for any other surface.
 bool hasDrawn(const Surface* surface);
 
 // --- objects ------------------------------------------------------------------------------
