@@ -139,8 +139,8 @@ void keyedCopyUnscaled(const PixelView& to, Rect dstRect, const Surface* src, co
 
 // A whole copy, unscaled, of a bitmap with no key pixel onto another bitmap of its size (the
 // background, every frame). When the destination's last whole copy was of the same source with
-// the same pixels, only the rectangle drawn over since is copied again; otherwise all of it.
-// False, copying nothing, for any other copy.
+// the same pixels, only the rectangle drawn over since needs the source's pixels again, and it
+// owes them; otherwise all of it is copied. False, copying nothing, for any other copy.
 bool copiedWhole(Surface* dst, Rect dstRect, const Surface* src, Rect srcRect, Color key) {
     if (dst->isView || src->isView) return false;
     Bitmap& to = *dst->bitmap;
@@ -149,13 +149,17 @@ bool copiedWhole(Surface* dst, Rect dstRect, const Surface* src, Rect srcRect, C
     if (&to == &from || to.exposed || to.width != from.width || to.height != from.height || dstRect != whole ||
         srcRect != whole || !copiesPlainly(src, key))
         return false;
+    if (!owingBitmaps().empty()) settleOwedFrom(to);  // copies of the pixels about to be replaced
     WholeCopy& last = to.wholeCopy;
-    const bool sameSource = last.sourceSerial == from.serial && last.sourceVersion == from.version;
-    const Rect r = sameSource ? last.drawn : whole;
-    if (r.left < r.right && r.top < r.bottom) {
-        const std::size_t at = static_cast<std::size_t>(r.top) * static_cast<std::size_t>(to.width) +
-                               static_cast<std::size_t>(r.left);
-        plainRows(to.pixels.data() + at, to.width, from.pixels.data() + at, from.width, r.width(), r.height());
+    if (last.sourceSerial == from.serial && last.sourceVersion == from.version) {
+        // The same pixels again: what was drawn over since is owed, and copied when needed.
+        if (last.drawn.left < last.drawn.right) {
+            owe(to, from, last.drawn);
+            ++to.version;
+        }
+    } else {
+        payOwed(to, whole);
+        plainRows(to.pixels.data(), to.width, from.pixels.data(), from.width, to.width, to.height);
         ++to.version;
     }
     last = {from.serial, from.version, Rect{}};
@@ -170,9 +174,9 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     const std::int32_t sw = srcRect.width(), sh = srcRect.height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
     const Color keyRgb = key & kRgbMask;
+    const PixelView from = readSource(src);
     if (copiedWhole(dst, dstRect, src, srcRect, keyRgb)) return true;
     const PixelView to = targetOf(dst, dstRect);
-    const PixelView from = sourceOf(src);
     const bool separate = !sharePixels(to, from);
     if (sw == dw && sh == dh && separate) {
         keyedCopyUnscaled(to, dstRect, src, from, {srcRect.left, srcRect.top}, keyRgb);
@@ -244,8 +248,8 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
     if (width <= 0 || height <= 0) return true;
     // Into a view (a window's pixels, the screen), rows already in place are left unwritten.
     const bool intoView = dst->isView;
+    const PixelView from = readSource(src);
     const PixelView to = intoView ? sourceOf(dst) : targetOf(dst, {x, y, x + width, y + height});
-    const PixelView from = sourceOf(src);
     // Clip the block to both surfaces, moving source and destination together.
     const std::int32_t cutLeft = std::max({0, -x, -sx});
     const std::int32_t cutTop = std::max({0, -y, -sy});

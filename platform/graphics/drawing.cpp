@@ -66,7 +66,7 @@ namespace {
 // window repainting the same background on every tick changes nothing.
 void fillOneColour(Surface* surface, Rect rect, Color color) {
     if (!surface->isView) {
-        fillClipped(targetOf(surface, rect), rect, color);
+        fillClipped(targetOf(surface, rect, Covering::WithOneColour), rect, color);
         return;
     }
     const PixelView view = sourceOf(surface);

@@ -28,6 +28,13 @@ Surface* newSurface() {
     return surface;
 }
 
+// Pixels handed out may be read or changed unseen: nothing owed by or from them stays owed.
+void handOut(Bitmap& b) {
+    if (!owingBitmaps().empty()) settleOwedFrom(b);
+    settleOwed(b);
+    b.exposed = true;
+}
+
 }  // namespace
 
 Bitmap* adoptBitmap(Bitmap* bitmap) {
@@ -85,6 +92,7 @@ Surface* createViewSurface(PixelView target) {
 
 bool deleteSurface(Surface* surface) {
     if (!isLiveSurface(surface)) return false;
+    if (!surface->isView) forgetOwed(surface->initial);
     if (surface->bitmap != nullptr) surface->bitmap->currentIn = nullptr;
     --surface->pen->currentCount;
     --surface->brush->currentCount;
@@ -96,7 +104,7 @@ bool deleteSurface(Surface* surface) {
 PixelView pixelsOf(Surface* surface) {
     if (!isLiveSurface(surface)) return {};
     if (surface->isView) surface->drawn = true;
-    else surface->bitmap->exposed = true;
+    else handOut(*surface->bitmap);
     return sourceOf(surface);
 }
 
@@ -113,7 +121,7 @@ Bitmap* createCompatibleBitmap(Surface* /*like*/, std::int32_t width, std::int32
 
 PixelView pixelsOf(Bitmap* bitmap) {
     if (!registry().bitmaps.contains(bitmap)) return {};
-    bitmap->exposed = true;
+    handOut(*bitmap);
     return {bitmap->pixels.data(), bitmap->width, bitmap->height, bitmap->width};
 }
 
@@ -167,6 +175,7 @@ Brush* selectBrush(Surface* surface, Brush* brush) {
 
 bool deleteObject(Bitmap* bitmap) {
     if (!registry().bitmaps.contains(bitmap) || bitmap->currentIn != nullptr) return false;
+    forgetOwed(*bitmap);
     registry().bitmaps.erase(bitmap);
     delete bitmap;
     return true;

@@ -58,6 +58,27 @@ struct WholeCopy {
     Rect drawn;                      // empty when nothing was drawn since
 };
 
+struct Bitmap;
+
+// The span [first, last) of one row's pixels still owed by a whole copy.
+struct OwedSpan {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+
+// A whole copy of the same source again (see WholeCopy) copies nothing at once: each row of the
+// rectangle drawn over since records the span of pixels it owes, and those are copied from the
+// source only when something reads them or draws over part of them. A one-colour fill over them
+// pays them off with no copy at all, which is what each frame's tile squares do to most of the
+// background under them. `clear` is the last rectangle known to owe nothing, so that the
+// half-spheres and lines drawn inside a square just filled cost no look at the rows.
+struct OwedRows {
+    const Bitmap* source = nullptr;  // null: nothing owed
+    std::vector<OwedSpan> rows;
+    std::int32_t owingRows = 0;  // rows whose span is not empty
+    Rect clear;
+};
+
 struct Bitmap {
     std::uint64_t serial = newBitmapSerial();
     std::int32_t width = 0;
@@ -72,6 +93,7 @@ struct Bitmap {
     PlainCopyCheck plainCopy;
     ScaledRows scaledRows;
     WholeCopy wholeCopy;
+    OwedRows owed;
 };
 
 struct Pen {
@@ -107,13 +129,57 @@ inline PixelView sourceOf(const Surface* surface) {
     const Bitmap* b = surface->bitmap;
     return {const_cast<Color*>(b->pixels.data()), b->width, b->height, b->width};
 }
+// --- pixels owed by whole copies -----------------------------------------------------------
+// The bitmaps that owe pixels, which every change to a bitmap's pixels asks about first.
+inline std::vector<Bitmap*>& owingBitmaps() {
+    static std::vector<Bitmap*> owing;
+    return owing;
+}
+// Records that `to` owes the pixels of `from` inside `r` (within both, of one size).
+void owe(Bitmap& to, const Bitmap& from, Rect r);
+// Copies what `b` owes inside `area` (all of it for a null area) and forgets it.
+void settleOwed(Bitmap& b, const Rect* area = nullptr);
+// Forgets what `b` owes inside `area` without copying: a one-colour fill is about to cover it.
+void payOwed(Bitmap& b, Rect area);
+// Settles everything owed by bitmaps whose source is `source`, whose pixels are about to change
+// or go.
+void settleOwedFrom(const Bitmap& source);
+// Both of the above for a bitmap that goes, and forgets it as an owing bitmap.
+void forgetOwed(Bitmap& b);
+
+// How a drawing call covers its rectangle: every pixel with one colour, or otherwise.
+enum class Covering { Partly, WithOneColour };
+
+// What must happen before the pixels of `b` inside `drawn` change.
+inline void prepareToDraw(Bitmap& b, Rect drawn, Covering covering) {
+    for (const Bitmap* owing : owingBitmaps()) {
+        if (owing->owed.source == &b) {
+            settleOwedFrom(b);
+            break;
+        }
+    }
+    if (b.owed.source == nullptr) return;
+    const Rect& clear = b.owed.clear;
+    if (drawn.left >= clear.left && drawn.right <= clear.right && drawn.top >= clear.top && drawn.bottom <= clear.bottom)
+        return;
+    if (covering == Covering::WithOneColour) payOwed(b, drawn);
+    else settleOwed(b, &drawn);
+}
+
+// The pixels a surface is read from, everything owed copied first.
+inline PixelView readSource(Surface* surface) {
+    if (surface != nullptr && !surface->isView && surface->bitmap->owed.source != nullptr) settleOwed(*surface->bitmap);
+    return sourceOf(surface);
+}
+
 // The pixels a surface draws into: the same view, counted as a change to a view surface's pixels
 // or to a memory surface's bitmap, and `drawn` (as far as it lies on the bitmap) as drawn over
-// since the bitmap's last whole copy.
-inline PixelView targetOf(Surface* surface, Rect drawn) {
+// since the bitmap's last whole copy; what the bitmap owes there is settled or paid first.
+inline PixelView targetOf(Surface* surface, Rect drawn, Covering covering = Covering::Partly) {
     if (surface != nullptr && surface->isView) surface->drawn = true;
     if (surface != nullptr && !surface->isView) {
         Bitmap& b = *surface->bitmap;
+        prepareToDraw(b, drawn, covering);
         ++b.version;
         const Rect on{std::max(drawn.left, 0), std::max(drawn.top, 0), std::min(drawn.right, b.width),
                       std::min(drawn.bottom, b.height)};

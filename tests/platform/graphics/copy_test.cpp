@@ -259,6 +259,95 @@ TEST(TransparentCopy, AWholeCopyAgainRestoresEverythingDrawnSinceTheLast) {
     EXPECT_EQ(differing(back, [](std::int32_t, std::int32_t) { return kUnder; }), 0);
 }
 
+// A whole copy of the same source again leaves the pixels drawn over since owed, copied only
+// when read or drawn over in part, or paid off by a one-colour fill. Every way of touching the
+// destination or its source afterwards must see the pixels an immediate copy gives: each
+// sequence runs on a destination that owes all its pixels and on one whose pixels were handed
+// out (so every copy is made at once), and the two must end the same.
+TEST(TransparentCopy, PixelsOwedByAWholeCopyAreThereWhereverTheyAreLookedAt) {
+    static constexpr Rect kWhole{0, 0, 16, 12};
+    struct Scene {
+        std::unique_ptr<Canvas> source = std::make_unique<Canvas>(16, 12);
+        Canvas destination{16, 12, kUnder};
+    };
+    struct Sequence {
+        const char* name;
+        void (*apply)(Scene& scene);
+    };
+    const Sequence sequences[] = {
+        {"a fill strictly inside the rows", [](Scene& s) { fillSolid(s.destination.surface(), {5, 2, 9, 6}, kFill); }},
+        {"fills from the left, then from the right",
+         [](Scene& s) {
+             fillSolid(s.destination.surface(), {0, 0, 6, 12}, kFill);
+             fillSolid(s.destination.surface(), {10, 3, 16, 9}, kKey);
+             fillSolid(s.destination.surface(), {2, 1, 4, 3}, kUnder);  // inside what is paid already
+         }},
+        {"a keyed copy over the middle",
+         [](Scene& s) {
+             Canvas spot(4, 4, kFill);
+             fillSolid(spot.surface(), {1, 1, 3, 3}, kKey);
+             transparentCopy(s.destination.surface(), {6, 4, 10, 8}, spot.surface(), {0, 0, 4, 4}, kKey);
+         }},
+        {"a block copy within the destination",
+         [](Scene& s) {
+             fillSolid(s.destination.surface(), {0, 0, 16, 2}, kFill);
+             blockCopy(s.destination.surface(), 3, 4, 8, 6, s.destination.surface(), 0, 0, kCopySource);
+         }},
+        {"a rectangle with its outline",
+         [](Scene& s) {
+             Brush* brush = createSolidBrush(kFill);
+             Brush* old = selectBrush(s.destination.surface(), brush);
+             fillRectangle(s.destination.surface(), 2, 2, 12, 9);
+             selectBrush(s.destination.surface(), old);
+             deleteObject(brush);
+         }},
+        {"the source drawn into", [](Scene& s) { fillSolid(s.source->surface(), kWhole, kFill); }},
+        {"the source deleted", [](Scene& s) { s.source.reset(); }},
+        {"the source's pixels handed out",
+         [](Scene& s) { pixelsOf(s.source->surface()).at(3, 3) = kFill; }},
+        {"the destination's pixels handed out and written",
+         [](Scene& s) { pixelsOf(s.destination.surface()).at(3, 3) = kFill; }},
+        {"the destination read as a source",
+         [](Scene& s) {
+             Canvas elsewhere(16, 12, kKey);
+             transparentCopy(elsewhere.surface(), kWhole, s.destination.surface(), kWhole, kUnder);
+             fillSolid(s.destination.surface(), {4, 4, 8, 8}, kFill);
+         }},
+        {"a whole copy again while owing",
+         [](Scene& s) {
+             fillSolid(s.destination.surface(), {7, 0, 9, 12}, kFill);
+             transparentCopy(s.destination.surface(), kWhole, s.source->surface(), kWhole, kKey);
+             fillSolid(s.destination.surface(), {1, 5, 15, 7}, kFill);
+         }},
+    };
+    auto contents = [](const Canvas& c) {
+        Canvas seen(16, 12);
+        blockCopy(seen.surface(), 0, 0, 16, 12, c.surface(), 0, 0, kCopySource);
+        std::vector<Color> pixels;
+        for (std::int32_t y = 0; y < 12; ++y)
+            for (std::int32_t x = 0; x < 16; ++x) pixels.push_back(seen.at(x, y));
+        return pixels;
+    };
+    for (const Sequence& sequence : sequences) {
+        std::vector<Color> results[2];
+        for (const bool handedOut : {false, true}) {
+            Scene scene;
+            Canvas painted(16, 12);
+            paintPattern(painted);
+            blockCopy(scene.source->surface(), 0, 0, 16, 12, painted.surface(), 0, 0, kCopySource);
+            if (handedOut) (void)pixelsOf(scene.destination.surface());
+            // Copied whole, drawn over everywhere, copied whole again: every pixel owed.
+            transparentCopy(scene.destination.surface(), kWhole, scene.source->surface(), kWhole, kKey);
+            fillSolid(scene.destination.surface(), kWhole, kUnder);
+            transparentCopy(scene.destination.surface(), kWhole, scene.source->surface(), kWhole, kKey);
+            sequence.apply(scene);
+            results[handedOut ? 1 : 0] = contents(scene.destination);
+        }
+        EXPECT_EQ(results[0], results[1]) << sequence.name;
+        EXPECT_NE(std::count(results[1].begin(), results[1].end(), kUnder), 16 * 12) << sequence.name;
+    }
+}
+
 TEST(TransparentCopy, RefusesEmptyRectanglesAndDeadSurfaces) {
     Canvas a(4, 4), b(4, 4);
     EXPECT_FALSE(transparentCopy(a.surface(), {0, 0, 0, 4}, b.surface(), {0, 0, 4, 4}, kKey));
