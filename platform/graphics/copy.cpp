@@ -36,11 +36,28 @@ inline void keyedRow(Color* dst, const Color* src, std::int32_t count, Color key
     blendEight(dst + count - kEight, last, key);
 }
 
+// Rows of 8 to 24 pixels (the half-spheres' 10 and 20) as a fixed two or three eights, the
+// last overlapping, all read before any is written: no loop to run per row.
+template <int Eights>
+inline void keyedNarrowRows(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride,
+                            std::int32_t count, std::int32_t rows, Color key) {
+    for (std::int32_t i = 0; i < rows; ++i, dst += dstStride, src += srcStride) {
+        EightPair eights[Eights];
+        for (int e = 0; e + 1 < Eights; ++e) eights[e] = loadEight(dst + e * kEight, src + e * kEight);
+        eights[Eights - 1] = loadEight(dst + count - kEight, src + count - kEight);
+        for (int e = 0; e + 1 < Eights; ++e) blendEight(dst + e * kEight, eights[e], key);
+        blendEight(dst + count - kEight, eights[Eights - 1], key);
+    }
+}
+
 // `rows` rows of `count` pixels, each stride apart (a half-sphere, the background, one row of
 // a scaled copy).
 KELVARO_WIDE_VECTORS
 void keyedRows(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride, std::int32_t count,
                std::int32_t rows, Color key) {
+    if (count >= kEight && count <= 2 * kEight) return keyedNarrowRows<2>(dst, dstStride, src, srcStride, count, rows, key);
+    if (count > 2 * kEight && count <= 3 * kEight)
+        return keyedNarrowRows<3>(dst, dstStride, src, srcStride, count, rows, key);
     for (std::int32_t i = 0; i < rows; ++i, dst += dstStride, src += srcStride) keyedRow(dst, src, count, key);
 }
 
@@ -144,12 +161,12 @@ void keyedCopyUnscaled(const PixelView& to, Rect dstRect, const Surface* src, co
 bool copiedWhole(Surface* dst, Rect dstRect, const Surface* src, Rect srcRect, Color key) {
     if (dst->isView || src->isView) return false;
     Bitmap& to = *dst->bitmap;
-    const Bitmap& from = *src->bitmap;
+    Bitmap& from = *src->bitmap;
     const Rect whole{0, 0, from.width, from.height};
     if (&to == &from || to.exposed || to.width != from.width || to.height != from.height || dstRect != whole ||
         srcRect != whole || !copiesPlainly(src, key))
         return false;
-    if (!owingBitmaps().empty()) settleOwedFrom(to);  // copies of the pixels about to be replaced
+    settleOwedFrom(to);  // copies of the pixels about to be replaced
     WholeCopy& last = to.wholeCopy;
     if (last.sourceSerial == from.serial && last.sourceVersion == from.version) {
         // The same pixels again: what was drawn over since is owed, and copied when needed.

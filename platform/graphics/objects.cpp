@@ -30,7 +30,7 @@ Surface* newSurface() {
 
 // Pixels handed out may be read or changed unseen: nothing owed by or from them stays owed.
 void handOut(Bitmap& b) {
-    if (!owingBitmaps().empty()) settleOwedFrom(b);
+    settleOwedFrom(b);
     settleOwed(b);
     b.exposed = true;
 }

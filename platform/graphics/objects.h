@@ -60,23 +60,17 @@ struct WholeCopy {
 
 struct Bitmap;
 
-// The span [first, last) of one row's pixels still owed by a whole copy.
-struct OwedSpan {
-    std::int32_t first = 0;
-    std::int32_t last = 0;
-};
-
-// A whole copy of the same source again (see WholeCopy) copies nothing at once: each row of the
-// rectangle drawn over since records the span of pixels it owes, and those are copied from the
-// source only when something reads them or draws over part of them. A one-colour fill over them
-// pays them off with no copy at all, which is what each frame's tile squares do to most of the
-// background under them. `clear` is the last rectangle known to owe nothing, so that the
-// half-spheres and lines drawn inside a square just filled cost no look at the rows.
-struct OwedRows {
-    const Bitmap* source = nullptr;  // null: nothing owed
-    std::vector<OwedSpan> rows;
-    std::int32_t owingRows = 0;  // rows whose span is not empty
-    Rect clear;
+// A whole copy of the same source again (see WholeCopy) copies nothing at once: the rectangle
+// drawn over since is recorded as owed, and its pixels are copied from the source only when
+// something reads them or draws over part of them. A one-colour fill over them pays them off
+// with no copy at all, which is what each frame's tile squares do to most of the background
+// under them. What is owed is kept as a few rectangles that never overlap, so that a fill cuts
+// a piece out of them, and a drawing call clear of them all (a half-sphere inside a square just
+// filled) costs a look at each, or none inside the last rectangle taken out.
+struct OwedPixels {
+    Bitmap* source = nullptr;  // null: nothing owed
+    std::vector<Rect> areas;   // disjoint, none empty
+    Rect clear;                // the last rectangle taken out, which owes nothing
 };
 
 struct Bitmap {
@@ -93,7 +87,8 @@ struct Bitmap {
     PlainCopyCheck plainCopy;
     ScaledRows scaledRows;
     WholeCopy wholeCopy;
-    OwedRows owed;
+    OwedPixels owed;
+    std::int32_t lentTo = 0;  // bitmaps owing pixels of this one
 };
 
 struct Pen {
@@ -136,34 +131,38 @@ inline std::vector<Bitmap*>& owingBitmaps() {
     return owing;
 }
 // Records that `to` owes the pixels of `from` inside `r` (within both, of one size).
-void owe(Bitmap& to, const Bitmap& from, Rect r);
+void owe(Bitmap& to, Bitmap& from, Rect r);
 // Copies what `b` owes inside `area` (all of it for a null area) and forgets it.
 void settleOwed(Bitmap& b, const Rect* area = nullptr);
 // Forgets what `b` owes inside `area` without copying: a one-colour fill is about to cover it.
 void payOwed(Bitmap& b, Rect area);
 // Settles everything owed by bitmaps whose source is `source`, whose pixels are about to change
 // or go.
-void settleOwedFrom(const Bitmap& source);
+void settleOwedFrom(Bitmap& source);
 // Both of the above for a bitmap that goes, and forgets it as an owing bitmap.
 void forgetOwed(Bitmap& b);
+
+// Whether anything `b` owes lies inside `r`.
+inline bool overlapsOwed(const Bitmap& b, Rect r) {
+    return std::any_of(b.owed.areas.begin(), b.owed.areas.end(), [&r](const Rect& a) {
+        return a.left < r.right && r.left < a.right && a.top < r.bottom && r.top < a.bottom;
+    });
+}
 
 // How a drawing call covers its rectangle: every pixel with one colour, or otherwise.
 enum class Covering { Partly, WithOneColour };
 
+// Settles or pays what `b` owes inside `drawn`, as the covering requires.
+void settleOrPayOwed(Bitmap& b, Rect drawn, Covering covering);
+
 // What must happen before the pixels of `b` inside `drawn` change.
 inline void prepareToDraw(Bitmap& b, Rect drawn, Covering covering) {
-    for (const Bitmap* owing : owingBitmaps()) {
-        if (owing->owed.source == &b) {
-            settleOwedFrom(b);
-            break;
-        }
-    }
+    if (b.lentTo != 0) settleOwedFrom(b);
     if (b.owed.source == nullptr) return;
     const Rect& clear = b.owed.clear;
     if (drawn.left >= clear.left && drawn.right <= clear.right && drawn.top >= clear.top && drawn.bottom <= clear.bottom)
         return;
-    if (covering == Covering::WithOneColour) payOwed(b, drawn);
-    else settleOwed(b, &drawn);
+    settleOrPayOwed(b, drawn, covering);
 }
 
 // The pixels a surface is read from, everything owed copied first.

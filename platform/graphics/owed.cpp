@@ -9,90 +9,102 @@ namespace platform {
 namespace {
 
 void release(Bitmap& b) {
+    --b.owed.source->lentTo;
     b.owed.source = nullptr;
-    b.owed.rows.clear();
-    b.owed.owingRows = 0;
+    b.owed.areas.clear();
     std::vector<Bitmap*>& owing = owingBitmaps();
     owing.erase(std::remove(owing.begin(), owing.end(), &b), owing.end());
 }
 
-void copySpan(Bitmap& b, std::int32_t y, std::int32_t first, std::int32_t last) {
-    if (first >= last) return;
-    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(first);
-    std::memcpy(b.pixels.data() + at, b.owed.source->pixels.data() + at, static_cast<std::size_t>(last - first) * sizeof(Color));
+Rect intersection(Rect a, Rect b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
-Rect onBitmap(const Bitmap& b, Rect r) {
-    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, b.width), std::min(r.bottom, b.height)};
-}
+bool isEmpty(Rect r) { return r.left >= r.right || r.top >= r.bottom; }
 
-// Takes the columns of `area` out of the spans of its rows, copying them or not. A row owes one
-// span, so when the area lies strictly inside it the piece on the left is copied as well.
-void takeOut(Bitmap& b, Rect area, bool copy) {
-    const Rect r = onBitmap(b, area);
+void copyArea(Bitmap& b, Rect r) {
+    const auto width = static_cast<std::size_t>(b.width);
+    const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(Color);
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
-        OwedSpan& s = b.owed.rows[static_cast<std::size_t>(y)];
-        const std::int32_t first = std::max(s.first, r.left), last = std::min(s.last, r.right);
-        if (first >= last) continue;
-        if (copy) copySpan(b, y, first, last);
-        if (s.first < first && last < s.last) {
-            copySpan(b, y, s.first, first);
-            s.first = last;
-        } else if (s.first < first) {
-            s.last = first;
-        } else {
-            s.first = last;
-        }
-        if (s.first >= s.last) --b.owed.owingRows;
+        const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(r.left);
+        std::memcpy(b.pixels.data() + at, b.owed.source->pixels.data() + at, bytes);
     }
-    if (b.owed.owingRows == 0) release(b);
-    else b.owed.clear = r;
+}
+
+void settleAll(Bitmap& b) {
+    for (const Rect& r : b.owed.areas) copyArea(b, r);
+    release(b);
+}
+
+// Takes `area` out of what `b` owes, copying the pixels taken or not. Each owed rectangle it
+// meets leaves up to four pieces, above, below, left and right of the part taken; none of them
+// meets `area`, so the scan passes over those appended.
+void takeOut(Bitmap& b, Rect area, bool copy) {
+    std::vector<Rect>& areas = b.owed.areas;
+    for (std::size_t i = 0; i < areas.size();) {
+        const Rect a = areas[i];
+        const Rect cut = intersection(a, area);
+        if (isEmpty(cut)) {
+            ++i;
+            continue;
+        }
+        if (copy) copyArea(b, cut);
+        areas[i] = areas.back();
+        areas.pop_back();
+        for (const Rect piece : {Rect{a.left, a.top, a.right, cut.top}, Rect{a.left, cut.bottom, a.right, a.bottom},
+                                 Rect{a.left, cut.top, cut.left, cut.bottom}, Rect{cut.right, cut.top, a.right, cut.bottom}})
+            if (!isEmpty(piece)) areas.push_back(piece);
+    }
+    // Holes cut one inside another multiply the pieces; past a few, it is cheaper to copy them.
+    constexpr std::size_t kMostAreas = 32;
+    if (areas.empty()) release(b);
+    else if (areas.size() > kMostAreas) settleAll(b);
+    else b.owed.clear = intersection(area, {0, 0, b.width, b.height});
 }
 
 }  // namespace
 
-void owe(Bitmap& to, const Bitmap& from, Rect area) {
+void owe(Bitmap& to, Bitmap& from, Rect area) {
     if (to.owed.source != nullptr && to.owed.source != &from) settleOwed(to);
-    const Rect r = onBitmap(to, area);
-    if (r.left >= r.right || r.top >= r.bottom) return;
+    const Rect r = intersection(area, {0, 0, to.width, to.height});
+    if (isEmpty(r)) return;
+    if (to.owed.source != nullptr) takeOut(to, r, false);  // owed again as part of r
     if (to.owed.source == nullptr) {
         to.owed.source = &from;
-        to.owed.rows.assign(static_cast<std::size_t>(to.height), OwedSpan{});
+        ++from.lentTo;
         owingBitmaps().push_back(&to);
     }
-    for (std::int32_t y = r.top; y < r.bottom; ++y) {
-        OwedSpan& s = to.owed.rows[static_cast<std::size_t>(y)];
-        if (s.first >= s.last) {
-            s = {r.left, r.right};
-            ++to.owed.owingRows;
-        } else {
-            s = {std::min(s.first, r.left), std::max(s.last, r.right)};
-        }
-    }
+    to.owed.areas.push_back(r);
     to.owed.clear = Rect{};
 }
 
 void settleOwed(Bitmap& b, const Rect* area) {
     if (b.owed.source == nullptr) return;
-    takeOut(b, area != nullptr ? *area : Rect{0, 0, b.width, b.height}, true);
+    if (area == nullptr) settleAll(b);
+    else takeOut(b, *area, true);
 }
 
 void payOwed(Bitmap& b, Rect area) {
     if (b.owed.source != nullptr) takeOut(b, area, false);
 }
 
-void settleOwedFrom(const Bitmap& source) {
+void settleOwedFrom(Bitmap& source) {
     std::vector<Bitmap*>& owing = owingBitmaps();
-    for (std::size_t i = 0; i < owing.size();) {
+    for (std::size_t i = 0; source.lentTo != 0 && i < owing.size();) {
         if (owing[i]->owed.source == &source) settleOwed(*owing[i]);  // settled in full, it leaves the list
         else ++i;
     }
 }
 
 void forgetOwed(Bitmap& b) {
-    if (owingBitmaps().empty()) return;
     settleOwedFrom(b);
     if (b.owed.source != nullptr) release(b);
+}
+
+void settleOrPayOwed(Bitmap& b, Rect drawn, Covering covering) {
+    if (!overlapsOwed(b, drawn)) return;
+    if (covering == Covering::WithOneColour) payOwed(b, drawn);
+    else settleOwed(b, &drawn);
 }
 
 }  // namespace platform

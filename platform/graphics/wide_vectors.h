@@ -40,8 +40,7 @@ inline EightPair loadEight(const Color* dst, const Color* src) {
 // the high byte) and keeps the destination under the others.
 inline void blendEight(Color* dst, EightPair p, Color key) {
     p.from &= 0x00FFFFFFu;
-    const auto keep = reinterpret_cast<EightPixels>(p.from == key);  // all ones under a key pixel
-    const EightPixels out = (p.to & keep) | (p.from & ~keep);
+    const EightPixels out = p.from == key ? p.to : p.from;
     std::memcpy(dst, &out, sizeof out);
 }
 inline void fillEight(Color* dst, const EightPixels& v) { std::memcpy(dst, &v, sizeof v); }

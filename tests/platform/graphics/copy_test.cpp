@@ -51,13 +51,13 @@ TEST(TransparentCopy, KeepsTheDestinationUnderKeyPixels) {
 
 TEST(TransparentCopy, KeysEveryPixelOfRowsOfAnyWidth) {
     // Rows are blended eight pixels at a time, ending with eight that overlap the eight before,
-    // and pixel by pixel below eight: every width around those steps, from a source whose every
-    // third pixel is the key.
+    // rows of up to three eights as a fixed set, and pixel by pixel below eight: every width
+    // around those steps, from a source whose every third pixel is the key.
     Canvas source(80, 3);
     paintPattern(source);
     for (std::int32_t y = 0; y < 3; ++y)
         for (std::int32_t x = y; x < 80; x += 3) source.set(x, y, kKey);
-    for (std::int32_t width : {1, 3, 4, 5, 7, 8, 9, 10, 11, 13, 15, 16, 17, 19, 20, 21, 63, 64, 65, 71, 79}) {
+    for (std::int32_t width : {1, 3, 4, 5, 7, 8, 9, 10, 11, 13, 15, 16, 17, 19, 20, 21, 23, 24, 25, 63, 64, 65, 71, 79}) {
         Canvas back(82, 5, kUnder);
         ASSERT_TRUE(transparentCopy(back.surface(), {1, 1, 1 + width, 4}, source.surface(), {1, 0, 1 + width, 3}, kKey));
         for (std::int32_t y = 0; y < 5; ++y) {
@@ -312,6 +312,15 @@ TEST(TransparentCopy, PixelsOwedByAWholeCopyAreThereWhereverTheyAreLookedAt) {
              Canvas elsewhere(16, 12, kKey);
              transparentCopy(elsewhere.surface(), kWhole, s.destination.surface(), kWhole, kUnder);
              fillSolid(s.destination.surface(), {4, 4, 8, 8}, kFill);
+         }},
+        {"holes cut apart in every row and column, each fill and copy inside what is owed",
+         [](Scene& s) {
+             Canvas spot(1, 1, kFill);
+             for (std::int32_t y = 1; y < 12; y += 2)
+                 for (std::int32_t x = 1; x < 16; x += 2) {
+                     if ((x + y) % 4 == 2) fillSolid(s.destination.surface(), {x, y, x + 1, y + 1}, kFill);
+                     else transparentCopy(s.destination.surface(), {x, y, x + 1, y + 1}, spot.surface(), {0, 0, 1, 1}, kKey);
+                 }
          }},
         {"a whole copy again while owing",
          [](Scene& s) {
