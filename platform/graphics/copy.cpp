@@ -183,26 +183,16 @@ bool copiedWhole(Surface* dst, Rect dstRect, const Surface* src, Rect srcRect, C
     return true;
 }
 
-}  // namespace
-
-bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Color key) {
-    if (!isLiveSurface(dst) || !isLiveSurface(src)) return false;
+// A copy scaled along either axis, or within one bitmap's pixels. Kept out of line, so that the
+// unscaled copies drawn many times a frame stay short.
+[[gnu::noinline]] void scaledOrOverlappingCopy(const PixelView& to, Rect dstRect, const Surface* src,
+                                               const PixelView& from, Rect srcRect, Color keyRgb, bool separate) {
     const std::int32_t dw = dstRect.width(), dh = dstRect.height();
     const std::int32_t sw = srcRect.width(), sh = srcRect.height();
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
-    const Color keyRgb = key & kRgbMask;
-    const PixelView from = readSource(src);
-    if (copiedWhole(dst, dstRect, src, srcRect, keyRgb)) return true;
-    const PixelView to = targetOf(dst, dstRect);
-    const bool separate = !sharePixels(to, from);
-    if (sw == dw && sh == dh && separate) {
-        keyedCopyUnscaled(to, dstRect, src, from, {srcRect.left, srcRect.top}, keyRgb);
-        return true;
-    }
     const Span cols = visibleSpan(dstRect.left, dw, to.width, srcRect.left, sw, from.width);
     const Span rows = visibleSpan(dstRect.top, dh, to.height, srcRect.top, sh, from.height);
     const std::int32_t count = cols.last - cols.first;
-    if (count <= 0 || rows.first >= rows.last) return true;
+    if (count <= 0 || rows.first >= rows.last) return;
 
     // Rows are blended straight from the source unless the source is scaled across or shares
     // pixels with the destination; then from one row of source pixels, scaled across, rebuilt
@@ -256,6 +246,25 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
         }
         keyedRows(target, 0, scaledRow.data(), 0, count, 1, keyRgb);
     }
+}
+
+}  // namespace
+
+bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Color key) {
+    if (!isLiveSurface(dst) || !isLiveSurface(src)) return false;
+    const std::int32_t dw = dstRect.width(), dh = dstRect.height();
+    const std::int32_t sw = srcRect.width(), sh = srcRect.height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
+    const Color keyRgb = key & kRgbMask;
+    const PixelView from = readSource(src);
+    if (copiedWhole(dst, dstRect, src, srcRect, keyRgb)) return true;
+    const PixelView to = targetOf(dst, dstRect);
+    const bool separate = !sharePixels(to, from);
+    if (sw == dw && sh == dh && separate) {
+        keyedCopyUnscaled(to, dstRect, src, from, {srcRect.left, srcRect.top}, keyRgb);
+        return true;
+    }
+    scaledOrOverlappingCopy(to, dstRect, src, from, srcRect, keyRgb, separate);
     return true;
 }
 

@@ -23,7 +23,12 @@ public:
     }
     bool contains(const void* object) {
         if (object == nullptr) return false;
-        if (std::find(recent_.begin(), recent_.end(), object) != recent_.end()) return true;
+        if (object == recent_[0]) return true;
+        const auto found = std::find(recent_.begin() + 1, recent_.end(), object);
+        if (found != recent_.end()) {
+            std::iter_swap(found, recent_.begin());  // a drawing call asks for the same few in turn
+            return true;
+        }
         if (!members_.contains(object)) return false;
         recent_[next_] = object;
         next_ = (next_ + 1) % recent_.size();

@@ -42,15 +42,10 @@ Bitmap* adoptBitmap(Bitmap* bitmap) {
     return bitmap;
 }
 
-bool copiesPlainly(const Surface* surface, Color key) {
-    if (surface->isView || surface->bitmap->exposed) return false;
-    Bitmap& b = *surface->bitmap;
-    PlainCopyCheck& check = b.plainCopy;
-    if (!check.known || check.version != b.version || check.key != key) {
-        check = {b.version, key, true,
-                 std::none_of(b.pixels.begin(), b.pixels.end(), [key](Color p) { return p > kRgbMask || p == key; })};
-    }
-    return check.plain;
+bool checkPlainCopy(Bitmap& b, Color key) {
+    b.plainCopy = {b.version, key, true,
+                   std::none_of(b.pixels.begin(), b.pixels.end(), [key](Color p) { return p > kRgbMask || p == key; })};
+    return b.plainCopy.plain;
 }
 
 ScaledRows* keptScaledRows(const Surface* surface, std::int32_t left, std::int32_t sourceWidth, std::int32_t width,

@@ -191,9 +191,16 @@ inline PixelView targetOf(Surface* surface, Rect drawn, Covering covering = Cove
     }
     return sourceOf(surface);
 }
+// Works out and remembers whether `b` copies plainly for `key` (see copiesPlainly).
+bool checkPlainCopy(Bitmap& b, Color key);
 // True when the whole current bitmap of a memory surface holds no `key` pixel and no pixel with
 // its high byte set, so its rows copy unchanged; false for a view surface or exposed pixels.
-bool copiesPlainly(const Surface* surface, Color key);
+inline bool copiesPlainly(const Surface* surface, Color key) {
+    if (surface->isView || surface->bitmap->exposed) return false;
+    const PlainCopyCheck& check = surface->bitmap->plainCopy;
+    if (check.known && check.version == surface->bitmap->version && check.key == key) return check.plain;
+    return checkPlainCopy(*surface->bitmap, key);
+}
 // The kept rows of a memory surface's bitmap for this mapping and key, emptied if they or the
 // pixels changed; null for a view surface, exposed pixels, or rows too many to keep.
 ScaledRows* keptScaledRows(const Surface* surface, std::int32_t left, std::int32_t sourceWidth, std::int32_t width,
