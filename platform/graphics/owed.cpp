@@ -36,9 +36,27 @@ void settleAll(Bitmap& b) {
     release(b);
 }
 
+// Adds a piece to disjoint rectangles, joined to one it continues exactly (same columns, next
+// rows): the strips left beside each row of tile squares become one.
+void addPiece(std::vector<Rect>& areas, Rect piece) {
+    for (Rect& a : areas) {
+        if (a.left != piece.left || a.right != piece.right) continue;
+        if (a.bottom == piece.top) {
+            a.bottom = piece.bottom;
+            return;
+        }
+        if (a.top == piece.bottom) {
+            a.top = piece.top;
+            return;
+        }
+    }
+    areas.push_back(piece);
+}
+
 // Takes `area` out of what `b` owes, copying the pixels taken or not. Each owed rectangle it
 // meets leaves up to four pieces, above, below, left and right of the part taken; none of them
-// meets `area`, so the scan passes over those appended.
+// meets `area`, so the scan passes over those appended, or over a rectangle one was joined to,
+// whose two parts both lie outside `area`.
 void takeOut(Bitmap& b, Rect area, bool copy) {
     std::vector<Rect>& areas = b.owed.areas;
     for (std::size_t i = 0; i < areas.size();) {
@@ -53,7 +71,7 @@ void takeOut(Bitmap& b, Rect area, bool copy) {
         areas.pop_back();
         for (const Rect piece : {Rect{a.left, a.top, a.right, cut.top}, Rect{a.left, cut.bottom, a.right, a.bottom},
                                  Rect{a.left, cut.top, cut.left, cut.bottom}, Rect{cut.right, cut.top, a.right, cut.bottom}})
-            if (!isEmpty(piece)) areas.push_back(piece);
+            if (!isEmpty(piece)) addPiece(areas, piece);
     }
     // Holes cut one inside another multiply the pieces; past a few, it is cheaper to copy them.
     constexpr std::size_t kMostAreas = 32;

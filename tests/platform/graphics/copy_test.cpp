@@ -313,6 +313,14 @@ TEST(TransparentCopy, PixelsOwedByAWholeCopyAreThereWhereverTheyAreLookedAt) {
              transparentCopy(elsewhere.surface(), kWhole, s.destination.surface(), kWhole, kUnder);
              fillSolid(s.destination.surface(), {4, 4, 8, 8}, kFill);
          }},
+        {"squares row by row, leaving a strip down the right, then a copy across the strip",
+         [](Scene& s) {
+             for (std::int32_t y = 0; y < 12; y += 4)
+                 for (std::int32_t x = 0; x < 12; x += 4) fillSolid(s.destination.surface(), {x, y, x + 4, y + 4}, kFill);
+             Canvas spot(4, 8, kFill);
+             fillSolid(spot.surface(), {1, 1, 3, 7}, kKey);
+             transparentCopy(s.destination.surface(), {11, 2, 15, 10}, spot.surface(), {0, 0, 4, 8}, kKey);
+         }},
         {"holes cut apart in every row and column, each fill and copy inside what is owed",
          [](Scene& s) {
              Canvas spot(1, 1, kFill);
