@@ -12,6 +12,8 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 }  // namespace
 
 RatioReporter::RatioReporter(std::string base, std::string heading)
@@ -27,9 +29,10 @@ void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
     const auto base = seconds_.find(base_);
     if (base == seconds_.end()) return;
-    const double baseTime = median(base->second);
-    std::printf("\n%s\n", heading_.c_str());
-    for (auto& [name, times] : seconds_) std::printf("  %-32s %6.2fx\n", name.c_str(), median(times) / baseTime);
+    const double baseTime = median(base->second), baseFastest = fastest(base->second);
+    std::printf("\n%s\n  %-32s %7s %9s\n", heading_.c_str(), "", "median", "fastest");
+    for (auto& [name, times] : seconds_)
+        std::printf("  %-32s %6.2fx %8.2fx\n", name.c_str(), median(times) / baseTime, fastest(times) / baseFastest);
 }
 
 int runWithRatios(int argc, char** argv, const std::string& base, const std::string& heading) {

@@ -1,5 +1,6 @@
 // A console reporter that also prints each benchmark's time as a multiple of a base
-// benchmark's, measured in the same run; with --benchmark_repetitions, from the medians.
+// benchmark's, measured in the same run; with --benchmark_repetitions, from the medians and
+// from the fastest repetitions (which other work on a shared machine disturbs least).
 #pragma once
 
 #include <benchmark/benchmark.h>
