@@ -1,6 +1,7 @@
 // Value types shared by every platform service: colours, rectangles, handles, packed words.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -28,6 +29,13 @@ struct Rect {
     }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+constexpr bool isEmpty(Rect r) { return r.right <= r.left || r.bottom <= r.top; }
+// The pixels two rectangles share; an empty Rect{} when none.
+constexpr Rect intersect(Rect a, Rect b) {
+    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return isEmpty(r) ? Rect{} : r;
+}
 
 struct Point {
     std::int32_t x = 0;

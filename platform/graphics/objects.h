@@ -125,7 +125,7 @@ inline PixelView sourceOf(const Surface* surface) {
     return {const_cast<Color*>(b->pixels.data()), b->width, b->height, b->width};
 }
 // --- pixels owed by whole copies -----------------------------------------------------------
-// The bitmaps that owe pixels, which every change to a bitmap's pixels asks about first.
+// The bitmaps that owe pixels; a bitmap whose `lentTo` is not 0 has some owing from it.
 inline std::vector<Bitmap*>& owingBitmaps() {
     static std::vector<Bitmap*> owing;
     return owing;
@@ -141,13 +141,6 @@ void payOwed(Bitmap& b, Rect area);
 void settleOwedFrom(Bitmap& source);
 // Both of the above for a bitmap that goes, and forgets it as an owing bitmap.
 void forgetOwed(Bitmap& b);
-
-// Whether anything `b` owes lies inside `r`.
-inline bool overlapsOwed(const Bitmap& b, Rect r) {
-    return std::any_of(b.owed.areas.begin(), b.owed.areas.end(), [&r](const Rect& a) {
-        return a.left < r.right && r.left < a.right && a.top < r.bottom && r.top < a.bottom;
-    });
-}
 
 // How a drawing call covers its rectangle: every pixel with one colour, or otherwise.
 enum class Covering { Partly, WithOneColour };

@@ -16,11 +16,12 @@ void release(Bitmap& b) {
     owing.erase(std::remove(owing.begin(), owing.end(), &b), owing.end());
 }
 
-Rect intersection(Rect a, Rect b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+// Whether anything `b` owes lies inside `r`.
+bool overlapsOwed(const Bitmap& b, Rect r) {
+    return std::any_of(b.owed.areas.begin(), b.owed.areas.end(), [&r](const Rect& a) {
+        return a.left < r.right && r.left < a.right && a.top < r.bottom && r.top < a.bottom;
+    });
 }
-
-bool isEmpty(Rect r) { return r.left >= r.right || r.top >= r.bottom; }
 
 void copyArea(Bitmap& b, Rect r) {
     const auto width = static_cast<std::size_t>(b.width);
@@ -61,7 +62,7 @@ void takeOut(Bitmap& b, Rect area, bool copy) {
     std::vector<Rect>& areas = b.owed.areas;
     for (std::size_t i = 0; i < areas.size();) {
         const Rect a = areas[i];
-        const Rect cut = intersection(a, area);
+        const Rect cut = intersect(a, area);
         if (isEmpty(cut)) {
             ++i;
             continue;
@@ -77,14 +78,14 @@ void takeOut(Bitmap& b, Rect area, bool copy) {
     constexpr std::size_t kMostAreas = 32;
     if (areas.empty()) release(b);
     else if (areas.size() > kMostAreas) settleAll(b);
-    else b.owed.clear = intersection(area, {0, 0, b.width, b.height});
+    else b.owed.clear = intersect(area, {0, 0, b.width, b.height});
 }
 
 }  // namespace
 
 void owe(Bitmap& to, Bitmap& from, Rect area) {
     if (to.owed.source != nullptr && to.owed.source != &from) settleOwed(to);
-    const Rect r = intersection(area, {0, 0, to.width, to.height});
+    const Rect r = intersect(area, {0, 0, to.width, to.height});
     if (isEmpty(r)) return;
     if (to.owed.source != nullptr) takeOut(to, r, false);  // owed again as part of r
     if (to.owed.source == nullptr) {

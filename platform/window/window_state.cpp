@@ -41,13 +41,6 @@ bool showing(const WindowRecord& window) {
     return true;
 }
 
-Rect intersect(Rect a, Rect b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    return isEmpty(r) ? Rect{} : r;
-}
-
-bool isEmpty(Rect r) { return r.right <= r.left || r.bottom <= r.top; }
-
 Rect unite(Rect a, Rect b) {
     if (isEmpty(a)) return b;
     if (isEmpty(b)) return a;
