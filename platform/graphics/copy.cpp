@@ -177,6 +177,7 @@ bool copiedWhole(Surface* dst, Rect dstRect, const Surface* src, Rect srcRect, C
     } else {
         payOwed(to, whole);
         plainRows(to.pixels.data(), to.width, from.pixels.data(), from.width, to.width, to.height);
+        markRowsDrawn(to, 0, to.height);
         ++to.version;
     }
     last = {from.serial, from.version, Rect{}};
@@ -276,6 +277,14 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
     const bool intoView = dst->isView;
     const PixelView from = readSource(src);
     const PixelView to = intoView ? sourceOf(dst) : targetOf(dst, {x, y, x + width, y + height});
+    // Into named pixels, a bitmap copied there the same way before need compare only its rows
+    // drawn into since, when nothing else can have changed those pixels.
+    Bitmap* presented = intoView && to.name != 0 && !src->isView && !src->bitmap->exposed ? src->bitmap : nullptr;
+    const Rect block{x, y, x + width, y + height};
+    const Point at{sx, sy};
+    const LastPresent* last = presented != nullptr ? &presented->lastPresent : nullptr;
+    const bool rowsKnown = last != nullptr && last->name == to.name && last->viewChanges == viewChanges().count &&
+                           viewChanges().handedOut == 0 && last->block == block && last->source == at;
     // Clip the block to both surfaces, moving source and destination together.
     const std::int32_t cutLeft = std::max({0, -x, -sx});
     const std::int32_t cutTop = std::max({0, -y, -sy});
@@ -296,11 +305,17 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
         const std::int32_t row = bottomUp ? height - 1 - i : i;
         Color* target = rowOf(to, y + row) + x;
         const Color* source = rowOf(from, sy + row) + sx;
+        if (rowsKnown && last->rowsDrawn[static_cast<std::size_t>(sy + row)] == 0) continue;
         if (intoView && std::memcmp(target, source, bytes) == 0) continue;
         std::memmove(target, source, bytes);
         changed = true;
     }
-    if (changed) dst->drawn = true;
+    if (changed) markViewDrawn(dst);
+    if (presented != nullptr) {
+        LastPresent& now = presented->lastPresent;
+        now.name = to.name, now.viewChanges = viewChanges().count, now.block = block, now.source = at;
+        now.rowsDrawn.assign(static_cast<std::size_t>(presented->height), 0);
+    }
     return true;
 }
 

@@ -76,7 +76,7 @@ void fillOneColour(Surface* surface, Rect rect, Color color) {
         Color* row = rowOf(view, y);
         if (std::all_of(row + r.left, row + r.right, [value](Color c) { return c == value; })) continue;
         fillClipped(view, {r.left, y, r.right, y + 1}, value);
-        surface->drawn = true;
+        markViewDrawn(surface);
     }
 }
 

@@ -33,6 +33,7 @@ void handOut(Bitmap& b) {
     settleOwedFrom(b);
     settleOwed(b);
     b.exposed = true;
+    b.lastPresent = {};
 }
 
 }  // namespace
@@ -89,6 +90,10 @@ bool deleteSurface(Surface* surface) {
     if (!isLiveSurface(surface)) return false;
     if (!surface->isView) forgetOwed(surface->initial);
     if (surface->bitmap != nullptr) surface->bitmap->currentIn = nullptr;
+    if (surface->handedOut) {  // its pixels may have changed until now
+        --viewChanges().handedOut;
+        ++viewChanges().count;
+    }
     --surface->pen->currentCount;
     --surface->brush->currentCount;
     registry().surfaces.erase(surface);
@@ -98,9 +103,19 @@ bool deleteSurface(Surface* surface) {
 
 PixelView pixelsOf(Surface* surface) {
     if (!isLiveSurface(surface)) return {};
-    if (surface->isView) surface->drawn = true;
-    else handOut(*surface->bitmap);
+    if (surface->isView) {
+        markViewDrawn(surface);
+        if (!surface->handedOut) ++viewChanges().handedOut;
+        surface->handedOut = true;
+    } else {
+        handOut(*surface->bitmap);
+    }
     return sourceOf(surface);
+}
+
+std::uint64_t newPixelsName() {
+    static std::uint64_t last = 0;
+    return ++last;
 }
 
 bool hasDrawn(const Surface* surface) { return !isLiveSurface(surface) || !surface->isView || surface->drawn; }

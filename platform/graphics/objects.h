@@ -60,6 +60,17 @@ struct WholeCopy {
 
 struct Bitmap;
 
+// The last block copy of a bitmap into named pixels (see PixelView::name), and the bitmap's rows
+// drawn into since. While no view's pixels have changed since (viewChanges) and none are handed
+// out, the same copy again need compare only the rows drawn into: the rest are in place.
+struct LastPresent {
+    std::uint64_t name = 0;  // 0: none
+    std::uint64_t viewChanges = 0;
+    Rect block;    // the copy's destination (x, y, x + width, y + height) as asked
+    Point source;  // and its source point
+    std::vector<std::uint8_t> rowsDrawn;  // per bitmap row
+};
+
 // A whole copy of the same source again (see WholeCopy) copies nothing at once: the rectangle
 // drawn over since is recorded as owed, and its pixels are copied from the source only when
 // something reads them or draws over part of them. A one-colour fill over them pays them off
@@ -89,6 +100,7 @@ struct Bitmap {
     WholeCopy wholeCopy;
     OwedPixels owed;
     std::int32_t lentTo = 0;  // bitmaps owing pixels of this one
+    LastPresent lastPresent;
 };
 
 struct Pen {
@@ -104,13 +116,36 @@ struct Brush {
 
 struct Surface {
     bool isView = false;
-    bool drawn = false;  // view surfaces: see hasDrawn
+    bool drawn = false;      // view surfaces: see hasDrawn
+    bool handedOut = false;  // view surfaces: pixelsOf gave their pixels out
     PixelView view;      // view surfaces: the pixels drawn into
     Bitmap initial;      // memory surfaces: current until another bitmap replaces it
     Bitmap* bitmap = nullptr;
     Pen* pen = nullptr;
     Brush* brush = nullptr;
 };
+
+// Counts the changes that may have been made to the pixels of any view surface, and the live
+// view surfaces whose pixels were handed out (which may change at any time).
+struct ViewChanges {
+    std::uint64_t count = 0;
+    std::int32_t handedOut = 0;
+};
+inline ViewChanges& viewChanges() {
+    static ViewChanges changes;
+    return changes;
+}
+// A view surface's pixels may have changed.
+inline void markViewDrawn(Surface* view) {
+    view->drawn = true;
+    ++viewChanges().count;
+}
+// Rows [top, bottom) of `b` drawn into, for the next copy of it into named pixels.
+inline void markRowsDrawn(Bitmap& b, std::int32_t top, std::int32_t bottom) {
+    std::vector<std::uint8_t>& rows = b.lastPresent.rowsDrawn;
+    if (b.lastPresent.name == 0 || top >= bottom) return;
+    std::fill(rows.begin() + top, rows.begin() + bottom, std::uint8_t{1});
+}
 
 // True for a surface made here and not yet deleted.
 inline bool isLiveSurface(const Surface* surface) { return registry().surfaces.contains(surface); }
@@ -168,7 +203,7 @@ inline PixelView readSource(Surface* surface) {
 // or to a memory surface's bitmap, and `drawn` (as far as it lies on the bitmap) as drawn over
 // since the bitmap's last whole copy; what the bitmap owes there is settled or paid first.
 inline PixelView targetOf(Surface* surface, Rect drawn, Covering covering = Covering::Partly) {
-    if (surface != nullptr && surface->isView) surface->drawn = true;
+    if (surface != nullptr && surface->isView) markViewDrawn(surface);
     if (surface != nullptr && !surface->isView) {
         Bitmap& b = *surface->bitmap;
         prepareToDraw(b, drawn, covering);
@@ -177,6 +212,7 @@ inline PixelView targetOf(Surface* surface, Rect drawn, Covering covering = Cove
                       std::min(drawn.bottom, b.height)};
         Rect& all = b.wholeCopy.drawn;
         if (on.left < on.right && on.top < on.bottom) {
+            markRowsDrawn(b, on.top, on.bottom);
             all = all.left < all.right ? Rect{std::min(all.left, on.left), std::min(all.top, on.top),
                                               std::max(all.right, on.right), std::max(all.bottom, on.bottom)}
                                        : on;

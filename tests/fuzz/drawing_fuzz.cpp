@@ -1,7 +1,7 @@
 // Fuzzes drawing with one sequence of calls run on two sets of surfaces: one whose pixels were
 // handed out first, so that every call draws at once, and one that was not, where whole copies
-// leave pixels owed, fills pay them off and scaled rows are kept. Both must end with the same
-// pixels, and no drawing object may stay alive.
+// leave pixels owed, fills pay them off, scaled rows are kept and presents skip rows known to be
+// in place. Both must end with the same pixels, and no drawing object may stay alive.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -64,6 +64,7 @@ struct Canvas {
 struct World {
     Canvas destination, source, sprite, reader;
     std::vector<Color> window = std::vector<Color>(kWidth * kHeight, 0);
+    std::uint64_t windowName = platform::newPixelsName();
     platform::Pen* pen = platform::createPen(platform::kPenSolid, 1, platform::rgb(0, 0, 255));
     platform::Brush* brush = platform::createSolidBrush(platform::rgb(0, 255, 0));
 
@@ -83,9 +84,13 @@ struct World {
         platform::deleteObject(brush);
     }
 
+    platform::Surface* windowView() {
+        return platform::createViewSurface({window.data(), kWidth, kHeight, kWidth, windowName});
+    }
+
     void apply(std::uint8_t op, Input& in) {
         platform::Surface* dst = destination.surface;
-        switch (op % 11) {
+        switch (op % 14) {
             case 0: platform::transparentCopy(dst, kWhole, source.surface, kWhole, kKey); break;
             case 1: platform::fillSolid(dst, in.rect(), in.colour()); break;
             case 2: {  // pen and brush of different colours: not one colour throughout
@@ -113,11 +118,28 @@ struct World {
             case 6: platform::fillSolid(source.surface, in.rect(), in.colour()); break;
             case 7: platform::transparentCopy(source.surface, in.rect(), dst, in.rect(), in.colour()); break;
             case 8: {  // presented to a window's pixels
-                platform::Surface* view = platform::createViewSurface({window.data(), kWidth, kHeight, kWidth});
+                platform::Surface* view = windowView();
                 platform::blockCopy(view, 0, 0, kWidth, kHeight, dst, 0, 0, platform::kCopySource);
                 platform::deleteSurface(view);
                 break;
             }
+            case 10: {  // the window's pixels drawn into by something else
+                platform::Surface* view = windowView();
+                platform::fillSolid(view, in.rect(), in.colour());
+                platform::deleteSurface(view);
+                break;
+            }
+            case 11: {  // or handed out and written
+                platform::Surface* view = windowView();
+                const platform::PixelView pixels = platform::pixelsOf(view);
+                pixels.at(in.next() % kWidth, in.next() % kHeight) = in.colour() & 0x00FFFFFFu;
+                platform::deleteSurface(view);
+                break;
+            }
+            case 12:  // or replaced, as a resized window's are, under a new name
+                window.assign(window.size(), in.colour() & 0x00FFFFFFu);
+                windowName = platform::newPixelsName();
+                break;
             case 9: {  // the destination read scaled, by one of two mappings, so that kept rows are reused
                 constexpr Rect kTo[] = {{1, 2, 23, 14}, {0, 0, 12, 8}};
                 constexpr Rect kFrom[] = {kWhole, {3, 1, 13, 9}};
@@ -134,12 +156,12 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const platform::LiveObjects before = platform::liveObjects();
     {
+        // One world after the other: the other's presents would change the count of view changes
+        // that lets a present skip rows.
         World drawnAtOnce(true), drawn(false);
-        Input a(data, size), b(data, size);
-        while (!a.done()) {
-            const std::uint8_t op = a.next();
-            drawnAtOnce.apply(op, a);
-            drawn.apply(b.next(), b);
+        for (World* world : {&drawnAtOnce, &drawn}) {
+            Input in(data, size);
+            while (!in.done()) world->apply(in.next(), in);
         }
         const std::vector<Color> expected = drawnAtOnce.destination.pixels(), got = drawn.destination.pixels();
         for (std::size_t i = 0; i < expected.size(); ++i)

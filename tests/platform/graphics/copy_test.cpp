@@ -476,5 +476,59 @@ TEST(BlockCopy, IntoAViewWritesOnlyRowsThatDifferAndTellsWhetherItDrewAny) {
     EXPECT_TRUE(hasDrawn(frame.surface())) << "a memory surface always counts as drawn";
 }
 
+
+// Into named pixels (a window's backing store) a bitmap presented the same way again compares
+// only the rows drawn into since. Every other way those pixels can change must still be seen:
+// drawing through another view, pixels handed out through a view (written after a present while
+// that view lives), and pixels replaced under a new name.
+TEST(BlockCopy, IntoNamedPixelsStillSeesEveryOtherChangeToThem) {
+    // Drawn only through drawing calls: pixels read back through the canvas would be handed
+    // out, and a bitmap whose pixels are handed out is compared in full every time.
+    Canvas frame(8, 6);
+    auto rowColour = [](std::int32_t y) { return rgb(40 * y, 100, 200 - 30 * y); };
+    for (std::int32_t y = 0; y < 6; ++y) fillSolid(frame.surface(), {0, y, 8, y + 1}, rowColour(y));
+    std::int32_t filledRow = -1;  // a row later filled with kFill
+    std::vector<Color> pixels(8 * 6, kUnder);
+    std::uint64_t name = newPixelsName();
+    auto present = [&] {
+        Surface* view = createViewSurface({pixels.data(), 8, 6, 8, name});
+        blockCopy(view, 0, 0, 8, 6, frame.surface(), 0, 0, kCopySource);
+        deleteSurface(view);
+    };
+    auto differing = [&] {
+        std::int32_t n = 0;
+        for (std::int32_t y = 0; y < 6; ++y)
+            for (std::int32_t x = 0; x < 8; ++x)
+                n += pixels[static_cast<std::size_t>(y * 8 + x)] != (y == filledRow ? kFill : rowColour(y));
+        return n;
+    };
+    present();
+    ASSERT_EQ(differing(), 0);
+
+    Surface* other = createViewSurface({pixels.data(), 8, 6, 8, name});
+    fillSolid(other, {2, 1, 5, 4}, kFill);
+    deleteSurface(other);
+    present();
+    EXPECT_EQ(differing(), 0) << "drawn through another view";
+
+    Surface* kept = createViewSurface({pixels.data(), 8, 6, 8, name});
+    const PixelView handedOut = pixelsOf(kept);
+    present();
+    handedOut.at(6, 5) = kFill;
+    present();
+    EXPECT_EQ(differing(), 0) << "written through pixels handed out, after a present";
+    deleteSurface(kept);
+
+    fillSolid(frame.surface(), {0, 2, 8, 3}, kFill);
+    filledRow = 2;
+    present();
+    EXPECT_EQ(differing(), 0) << "a row of the bitmap drawn into";
+
+    std::fill(pixels.begin(), pixels.end(), kUnder);
+    name = newPixelsName();
+    present();
+    EXPECT_EQ(differing(), 0) << "replaced under a new name";
+}
+
 }  // namespace
 }  // namespace platform
