@@ -36,6 +36,12 @@ constexpr Rect intersect(Rect a, Rect b) {
     const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     return isEmpty(r) ? Rect{} : r;
 }
+// The smallest rectangle holding both; either may be empty.
+constexpr Rect unite(Rect a, Rect b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
 struct Point {
     std::int32_t x = 0;

@@ -7,10 +7,7 @@
 
 namespace platform {
 
-Rect clipToView(const PixelView& view, Rect rect) {
-    return {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, view.width),
-            std::min(rect.bottom, view.height)};
-}
+Rect clipToView(const PixelView& view, Rect rect) { return intersect(rect, {0, 0, view.width, view.height}); }
 
 namespace {
 

@@ -118,8 +118,8 @@ struct Surface {
     bool isView = false;
     bool drawn = false;      // view surfaces: see hasDrawn
     bool handedOut = false;  // view surfaces: pixelsOf gave their pixels out
-    PixelView view;      // view surfaces: the pixels drawn into
-    Bitmap initial;      // memory surfaces: current until another bitmap replaces it
+    PixelView view;          // view surfaces: the pixels drawn into
+    Bitmap initial;          // memory surfaces: current until another bitmap replaces it
     Bitmap* bitmap = nullptr;
     Pen* pen = nullptr;
     Brush* brush = nullptr;
@@ -208,14 +208,10 @@ inline PixelView targetOf(Surface* surface, Rect drawn, Covering covering = Cove
         Bitmap& b = *surface->bitmap;
         prepareToDraw(b, drawn, covering);
         ++b.version;
-        const Rect on{std::max(drawn.left, 0), std::max(drawn.top, 0), std::min(drawn.right, b.width),
-                      std::min(drawn.bottom, b.height)};
-        Rect& all = b.wholeCopy.drawn;
-        if (on.left < on.right && on.top < on.bottom) {
+        const Rect on = intersect(drawn, {0, 0, b.width, b.height});
+        if (!isEmpty(on)) {
             markRowsDrawn(b, on.top, on.bottom);
-            all = all.left < all.right ? Rect{std::min(all.left, on.left), std::min(all.top, on.top),
-                                              std::max(all.right, on.right), std::max(all.bottom, on.bottom)}
-                                       : on;
+            b.wholeCopy.drawn = unite(b.wholeCopy.drawn, on);
         }
     }
     return sourceOf(surface);

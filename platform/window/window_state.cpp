@@ -41,11 +41,5 @@ bool showing(const WindowRecord& window) {
     return true;
 }
 
-Rect unite(Rect a, Rect b) {
-    if (isEmpty(a)) return b;
-    if (isEmpty(b)) return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
 
 }  // namespace platform::detail

@@ -86,7 +86,6 @@ WindowRecord* topLevelOf(WindowHandle window);
 Rect screenRectOf(const WindowRecord& window);
 // Visible itself and every ancestor.
 bool showing(const WindowRecord& window);
-Rect unite(Rect a, Rect b);
 
 // Z-order: puts a top-level window at the top of its band (topmost windows stay above).
 void placeOnTop(WindowRecord& window);
