@@ -298,14 +298,24 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
         std::memmove(rowOf(to, y), rowOf(from, sy), bytes * static_cast<std::size_t>(height));
         return true;
     }
+    // The block's rows [firstRow, endRow) to look at: when known, those drawn into since.
+    std::int32_t firstRow = 0, endRow = height;
+    if (rowsKnown) {
+        firstRow = std::clamp(last->drawnTop - sy, 0, height);
+        endRow = std::clamp(last->drawnBottom - sy, firstRow, height);
+    }
+    // Into a view, rows that already hold the same pixels are left unwritten. Rows that lie one
+    // after another in both are compared all at once first: most frames change none of them.
+    const auto rowsBytes = bytes * static_cast<std::size_t>(endRow - firstRow);
+    const bool allInPlace = intoView && width == to.stride && width == from.stride &&
+                            std::memcmp(rowOf(to, y + firstRow), rowOf(from, sy + firstRow), rowsBytes) == 0;
     // Within one surface a downward move must copy the bottom row first.
     const bool bottomUp = to.pixels == from.pixels && y > sy;
     bool changed = false;
-    for (std::int32_t i = 0; i < height; ++i) {
-        const std::int32_t row = bottomUp ? height - 1 - i : i;
+    for (std::int32_t i = 0; !allInPlace && i < endRow - firstRow; ++i) {
+        const std::int32_t row = bottomUp ? endRow - 1 - i : firstRow + i;
         Color* target = rowOf(to, y + row) + x;
         const Color* source = rowOf(from, sy + row) + sx;
-        if (rowsKnown && last->rowsDrawn[static_cast<std::size_t>(sy + row)] == 0) continue;
         if (intoView && std::memcmp(target, source, bytes) == 0) continue;
         std::memmove(target, source, bytes);
         changed = true;
@@ -314,7 +324,7 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
     if (presented != nullptr) {
         LastPresent& now = presented->lastPresent;
         now.name = to.name, now.viewChanges = viewChanges().count, now.block = block, now.source = at;
-        now.rowsDrawn.assign(static_cast<std::size_t>(presented->height), 0);
+        now.drawnTop = now.drawnBottom = 0;
     }
     return true;
 }

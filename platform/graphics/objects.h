@@ -60,15 +60,16 @@ struct WholeCopy {
 
 struct Bitmap;
 
-// The last block copy of a bitmap into named pixels (see PixelView::name), and the bitmap's rows
-// drawn into since. While no view's pixels have changed since (viewChanges) and none are handed
-// out, the same copy again need compare only the rows drawn into: the rest are in place.
+// The last block copy of a bitmap into named pixels (see PixelView::name), and the span of the
+// bitmap's rows drawn into since. While no view's pixels have changed since (viewChanges) and
+// none are handed out, the same copy again need compare only the rows drawn into: the rest are
+// in place. One span, not a mark per row, so that drawing keeps it with two comparisons.
 struct LastPresent {
     std::uint64_t name = 0;  // 0: none
     std::uint64_t viewChanges = 0;
     Rect block;    // the copy's destination (x, y, x + width, y + height) as asked
     Point source;  // and its source point
-    std::vector<std::uint8_t> rowsDrawn;  // per bitmap row
+    std::int32_t drawnTop = 0, drawnBottom = 0;  // rows [drawnTop, drawnBottom); empty when none
 };
 
 // A whole copy of the same source again (see WholeCopy) copies nothing at once: the rectangle
@@ -142,9 +143,14 @@ inline void markViewDrawn(Surface* view) {
 }
 // Rows [top, bottom) of `b` drawn into, for the next copy of it into named pixels.
 inline void markRowsDrawn(Bitmap& b, std::int32_t top, std::int32_t bottom) {
-    std::vector<std::uint8_t>& rows = b.lastPresent.rowsDrawn;
-    if (b.lastPresent.name == 0 || top >= bottom) return;
-    std::fill(rows.begin() + top, rows.begin() + bottom, std::uint8_t{1});
+    LastPresent& last = b.lastPresent;
+    if (last.name == 0 || top >= bottom) return;
+    if (last.drawnTop >= last.drawnBottom) {
+        last.drawnTop = top, last.drawnBottom = bottom;
+        return;
+    }
+    last.drawnTop = std::min(last.drawnTop, top);
+    last.drawnBottom = std::max(last.drawnBottom, bottom);
 }
 
 // True for a surface made here and not yet deleted.
