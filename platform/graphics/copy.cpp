@@ -36,17 +36,21 @@ inline void keyedRow(Color* dst, const Color* src, std::int32_t count, Color key
     blendEight(dst + count - kEight, last, key);
 }
 
-// Rows of 8 to 24 pixels (the half-spheres' 10 and 20) as a fixed two or three eights, the
-// last overlapping, all read before any is written: no loop to run per row.
-template <int Eights>
+// Rows of 9 to 24 pixels (the half-spheres' 10 and 20) as a fixed number of eights, the last
+// overlapping the one before unless a last four is enough to end the row (12 wide or less
+// after the eights): fewer pixels written twice. All of a row is read before any of it is
+// written, and there is no loop to run per row.
+template <int Eights, bool LastFour>
 inline void keyedNarrowRows(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride,
                             std::int32_t count, std::int32_t rows, Color key) {
+    auto eightAt = [count](int e) { return LastFour || e + 1 < Eights ? e * kEight : count - kEight; };
     for (std::int32_t i = 0; i < rows; ++i, dst += dstStride, src += srcStride) {
         EightPair eights[Eights];
-        for (int e = 0; e + 1 < Eights; ++e) eights[e] = loadEight(dst + e * kEight, src + e * kEight);
-        eights[Eights - 1] = loadEight(dst + count - kEight, src + count - kEight);
-        for (int e = 0; e + 1 < Eights; ++e) blendEight(dst + e * kEight, eights[e], key);
-        blendEight(dst + count - kEight, eights[Eights - 1], key);
+        for (int e = 0; e < Eights; ++e) eights[e] = loadEight(dst + eightAt(e), src + eightAt(e));
+        FourPair four{};
+        if constexpr (LastFour) four = loadFour(dst + count - kFour, src + count - kFour);
+        for (int e = 0; e < Eights; ++e) blendEight(dst + eightAt(e), eights[e], key);
+        if constexpr (LastFour) blendFour(dst + count - kFour, four, key);
     }
 }
 
@@ -55,9 +59,14 @@ inline void keyedNarrowRows(Color* dst, std::ptrdiff_t dstStride, const Color* s
 KELVARO_WIDE_VECTORS
 void keyedRows(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride, std::int32_t count,
                std::int32_t rows, Color key) {
-    if (count >= kEight && count <= 2 * kEight) return keyedNarrowRows<2>(dst, dstStride, src, srcStride, count, rows, key);
+    if (count > kEight && count <= kEight + kFour)
+        return keyedNarrowRows<1, true>(dst, dstStride, src, srcStride, count, rows, key);
+    if (count > kEight && count <= 2 * kEight)
+        return keyedNarrowRows<2, false>(dst, dstStride, src, srcStride, count, rows, key);
+    if (count > 2 * kEight && count <= 2 * kEight + kFour)
+        return keyedNarrowRows<2, true>(dst, dstStride, src, srcStride, count, rows, key);
     if (count > 2 * kEight && count <= 3 * kEight)
-        return keyedNarrowRows<3>(dst, dstStride, src, srcStride, count, rows, key);
+        return keyedNarrowRows<3, false>(dst, dstStride, src, srcStride, count, rows, key);
     for (std::int32_t i = 0; i < rows; ++i, dst += dstStride, src += srcStride) keyedRow(dst, src, count, key);
 }
 

@@ -17,29 +17,31 @@ void fillRow(Color* row, std::int32_t from, std::int32_t to, Color value) {
     for (std::int32_t x = from; x < to; ++x) row[x] = value;
 }
 
-// The first pixel at or after p whose address is a multiple of eight pixels.
-Color* nextEightBoundary(Color* p) {
-    constexpr std::uintptr_t kMask = kEight * sizeof(Color) - 1;
+// The first pixel at or after p whose address is a multiple of four pixels.
+Color* nextFourBoundary(Color* p) {
+    constexpr std::uintptr_t kMask = kFour * sizeof(Color) - 1;
     const auto address = reinterpret_cast<std::uintptr_t>(p);
     return p + ((kMask + 1 - (address & kMask)) & kMask) / sizeof(Color);
 }
 
-// `rows` rows of `count` pixels from `first`, eight pixels a store: the row's first eight and
-// last eight, and between them eights on eight-pixel boundaries, so that no store but those two
-// straddles two cache lines (a tile's square is 30 wide and starts anywhere in a line).
+// `rows` rows of `count` pixels from `first`, four pixels a store: the row's first four and
+// last four, and between them fours on four-pixel boundaries, so that no store but those two
+// straddles two cache lines (a tile's square is 30 wide and starts anywhere in a line). Fills
+// mostly store into rows not yet in the cache, and there eights, straddling a line every
+// other store, were slower.
 KELVARO_WIDE_VECTORS
 void fillRows(Color* first, std::ptrdiff_t stride, std::int32_t count, std::int32_t rows, Color value) {
-    if (count < kEight) {
+    if (count < kFour) {
         for (std::int32_t y = 0; y < rows; ++y, first += stride) fillRow(first, 0, count, value);
         return;
     }
-    EightPixels eight;
-    setEight(eight, value);
+    FourPixels four;
+    setFour(four, value);
     for (std::int32_t y = 0; y < rows; ++y, first += stride) {
         Color* const end = first + count;
-        fillEight(first, eight);
-        for (Color* p = nextEightBoundary(first + 1); p + kEight <= end; p += kEight) fillEight(p, eight);
-        fillEight(end - kEight, eight);
+        fillFour(first, four);
+        for (Color* p = nextFourBoundary(first + 1); p + kFour <= end; p += kFour) fillFour(p, four);
+        fillFour(end - kFour, four);
     }
 }
 

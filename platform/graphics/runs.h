@@ -19,7 +19,6 @@ void appendRuns(std::vector<Run>& runs, const Color* row, std::int32_t width, Co
 // two overlapping fours for four to seven; one by one below four. The banner's letters make
 // runs of every length, so short ones matter as much as long ones.
 inline void copyPixels(Color* dst, const Color* src, std::int32_t n) {
-    constexpr std::int32_t kFour = 4;
     if (n >= kEight) {
         for (std::int32_t i = 0; i + kEight < n; i += kEight) std::memcpy(dst + i, src + i, kEight * sizeof(Color));
         std::memcpy(dst + n - kEight, src + n - kEight, kEight * sizeof(Color));

@@ -1,5 +1,5 @@
-// Eight pixels at a time, and the attribute that builds a drawing loop a second time for
-// processors with wider vector units.
+// Eight or four pixels at a time, and the attribute that builds a drawing loop a second time
+// for processors with wider vector units.
 #pragma once
 
 #include <cstring>
@@ -18,55 +18,76 @@ namespace platform {
 #endif
 
 inline constexpr int kEight = 8;
+inline constexpr int kFour = 4;
 
 #if defined(__GNUC__)
-// One 32-byte vector where the processor has them, two 16-byte ones elsewhere.
+// Eight pixels are one 32-byte vector where the processor has them, two 16-byte ones elsewhere;
+// four pixels are one 16-byte vector.
 using EightPixels = Color __attribute__((vector_size(kEight * sizeof(Color))));
+using FourPixels = Color __attribute__((vector_size(kFour * sizeof(Color))));
 
-inline void setEight(EightPixels& v, Color c) { v = EightPixels{} + c; }
+inline void setFour(FourPixels& v, Color c) { v = FourPixels{} + c; }
 
 // Source pixels and the destination pixels under them, read together so that a caller can
-// read a row's overlapping last eight before it writes the row.
-struct EightPair {
-    EightPixels from, to;
+// read a row's overlapping last pixels before it writes the row.
+template <class Pixels>
+struct PixelPair {
+    Pixels from, to;
 };
-inline EightPair loadEight(const Color* dst, const Color* src) {
-    EightPair p;
+template <class Pixels>
+inline PixelPair<Pixels> loadPair(const Color* dst, const Color* src) {
+    PixelPair<Pixels> p;
     std::memcpy(&p.from, src, sizeof p.from);
     std::memcpy(&p.to, dst, sizeof p.to);
     return p;
 }
 // Writes the source pixels that are not `key` (compared on the low 24 bits, written without
 // the high byte) and keeps the destination under the others.
-inline void blendEight(Color* dst, EightPair p, Color key) {
+template <class Pixels>
+inline void blendPair(Color* dst, PixelPair<Pixels> p, Color key) {
     p.from &= 0x00FFFFFFu;
-    const EightPixels out = p.from == key ? p.to : p.from;
+    const Pixels out = p.from == key ? p.to : p.from;
     std::memcpy(dst, &out, sizeof out);
 }
-inline void fillEight(Color* dst, const EightPixels& v) { std::memcpy(dst, &v, sizeof v); }
 #else
-struct EightPixels {
-    Color lane[kEight];
+template <int N>
+struct Lanes {
+    Color lane[N];
 };
-inline void setEight(EightPixels& v, Color c) {
+using EightPixels = Lanes<kEight>;
+using FourPixels = Lanes<kFour>;
+
+inline void setFour(FourPixels& v, Color c) {
     for (Color& lane : v.lane) lane = c;
 }
-struct EightPair {
-    EightPixels from, to;
+
+template <class Pixels>
+struct PixelPair {
+    Pixels from, to;
 };
-inline EightPair loadEight(const Color* dst, const Color* src) {
-    EightPair p;
+template <class Pixels>
+inline PixelPair<Pixels> loadPair(const Color* dst, const Color* src) {
+    PixelPair<Pixels> p;
     std::memcpy(p.from.lane, src, sizeof p.from);
     std::memcpy(p.to.lane, dst, sizeof p.to);
     return p;
 }
-inline void blendEight(Color* dst, EightPair p, Color key) {
-    for (int i = 0; i < kEight; ++i) {
+template <class Pixels>
+inline void blendPair(Color* dst, const PixelPair<Pixels>& p, Color key) {
+    constexpr int kLanes = sizeof(Pixels) / sizeof(Color);
+    for (int i = 0; i < kLanes; ++i) {
         const Color v = p.from.lane[i] & 0x00FFFFFFu;
         dst[i] = v == key ? p.to.lane[i] : v;
     }
 }
-inline void fillEight(Color* dst, const EightPixels& v) { std::memcpy(dst, v.lane, sizeof v); }
 #endif
+
+using EightPair = PixelPair<EightPixels>;
+using FourPair = PixelPair<FourPixels>;
+inline EightPair loadEight(const Color* dst, const Color* src) { return loadPair<EightPixels>(dst, src); }
+inline FourPair loadFour(const Color* dst, const Color* src) { return loadPair<FourPixels>(dst, src); }
+inline void blendEight(Color* dst, const EightPair& p, Color key) { blendPair(dst, p, key); }
+inline void blendFour(Color* dst, const FourPair& p, Color key) { blendPair(dst, p, key); }
+inline void fillFour(Color* dst, const FourPixels& v) { std::memcpy(dst, &v, sizeof v); }
 
 }  // namespace platform

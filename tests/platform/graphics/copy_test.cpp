@@ -51,13 +51,14 @@ TEST(TransparentCopy, KeepsTheDestinationUnderKeyPixels) {
 
 TEST(TransparentCopy, KeysEveryPixelOfRowsOfAnyWidth) {
     // Rows are blended eight pixels at a time, ending with eight that overlap the eight before,
-    // rows of up to three eights as a fixed set, and pixel by pixel below eight: every width
-    // around those steps, from a source whose every third pixel is the key.
+    // rows of up to three eights as a fixed set, some ending with a four instead, and pixel by
+    // pixel below eight: every width around those steps, from a source whose every third pixel
+    // is the key.
     Canvas source(80, 3);
     paintPattern(source);
     for (std::int32_t y = 0; y < 3; ++y)
         for (std::int32_t x = y; x < 80; x += 3) source.set(x, y, kKey);
-    for (std::int32_t width : {1, 3, 4, 5, 7, 8, 9, 10, 11, 13, 15, 16, 17, 19, 20, 21, 23, 24, 25, 63, 64, 65, 71, 79}) {
+    for (std::int32_t width : {1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19, 20, 21, 23, 24, 25, 63, 64, 65, 71, 79}) {
         Canvas back(82, 5, kUnder);
         ASSERT_TRUE(transparentCopy(back.surface(), {1, 1, 1 + width, 4}, source.surface(), {1, 0, 1 + width, 3}, kKey));
         for (std::int32_t y = 0; y < 5; ++y) {

@@ -43,10 +43,11 @@ TEST(FillRectangle, CoversLeftToRightMinusOneAndTopToBottomMinusOne) {
         {{5, 7, 35, 8}, {5, 7, 35, 8}},       // a 30 x 1 line
         {{5, 7, 6, 37}, {5, 7, 6, 37}},       // a 1 x 30 line
         {{10, 3, 40, 33}, {10, 3, 40, 33}},   // a 30 x 30 square
-        {{3, 35, 10, 37}, {3, 35, 10, 37}},   // 7, 8, 9 and 16 wide: around the eight-pixel stores
-        {{3, 35, 11, 37}, {3, 35, 11, 37}},
+        {{3, 35, 6, 37}, {3, 35, 6, 37}},     // 3, 4, 5, 7 and 9 wide: around the four-pixel stores
+        {{3, 35, 7, 37}, {3, 35, 7, 37}},
+        {{3, 35, 8, 37}, {3, 35, 8, 37}},
+        {{3, 35, 10, 37}, {3, 35, 10, 37}},
         {{3, 35, 12, 37}, {3, 35, 12, 37}},
-        {{3, 35, 19, 37}, {3, 35, 19, 37}},
         {{-5, -5, 3, 2}, {0, 0, 3, 2}},       // clipped at the top-left
         {{50, 30, 70, 50}, {50, 30, 60, 40}}, // clipped at the bottom-right
         {{20, 20, 20, 30}, {0, 0, 0, 0}},     // empty: nothing drawn
