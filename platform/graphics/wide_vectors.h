@@ -20,14 +20,6 @@ namespace platform {
 inline constexpr int kEight = 8;
 inline constexpr int kFour = 4;
 
-#if defined(__GNUC__)
-// Eight pixels are one 32-byte vector where the processor has them, two 16-byte ones elsewhere;
-// four pixels are one 16-byte vector.
-using EightPixels = Color __attribute__((vector_size(kEight * sizeof(Color))));
-using FourPixels = Color __attribute__((vector_size(kFour * sizeof(Color))));
-
-inline void setFour(FourPixels& v, Color c) { v = FourPixels{} + c; }
-
 // Source pixels and the destination pixels under them, read together so that a caller can
 // read a row's overlapping last pixels before it writes the row.
 template <class Pixels>
@@ -41,6 +33,15 @@ inline PixelPair<Pixels> loadPair(const Color* dst, const Color* src) {
     std::memcpy(&p.to, dst, sizeof p.to);
     return p;
 }
+
+#if defined(__GNUC__)
+// Eight pixels are one 32-byte vector where the processor has them, two 16-byte ones elsewhere;
+// four pixels are one 16-byte vector.
+using EightPixels = Color __attribute__((vector_size(kEight * sizeof(Color))));
+using FourPixels = Color __attribute__((vector_size(kFour * sizeof(Color))));
+
+inline void setFour(FourPixels& v, Color c) { v = FourPixels{} + c; }
+
 // Writes the source pixels that are not `key` (compared on the low 24 bits, written without
 // the high byte) and keeps the destination under the others.
 template <class Pixels>
@@ -59,18 +60,6 @@ using FourPixels = Lanes<kFour>;
 
 inline void setFour(FourPixels& v, Color c) {
     for (Color& lane : v.lane) lane = c;
-}
-
-template <class Pixels>
-struct PixelPair {
-    Pixels from, to;
-};
-template <class Pixels>
-inline PixelPair<Pixels> loadPair(const Color* dst, const Color* src) {
-    PixelPair<Pixels> p;
-    std::memcpy(p.from.lane, src, sizeof p.from);
-    std::memcpy(p.to.lane, dst, sizeof p.to);
-    return p;
 }
 template <class Pixels>
 inline void blendPair(Color* dst, const PixelPair<Pixels>& p, Color key) {
