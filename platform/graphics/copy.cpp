@@ -37,9 +37,9 @@ inline void keyedRow(Color* dst, const Color* src, std::int32_t count, Color key
 }
 
 // Rows of 9 to 24 pixels (the half-spheres' 10 and 20) as a fixed number of eights, the last
-// overlapping the one before unless a last four is enough to end the row (12 wide or less
-// after the eights): fewer pixels written twice. All of a row is read before any of it is
-// written, and there is no loop to run per row.
+// overlapping the one before, or ending with a four when the eights leave four pixels or fewer:
+// fewer pixels written twice. All of a row is read before any of it is written, and there is
+// no loop to run per row.
 template <int Eights, bool LastFour>
 inline void keyedNarrowRows(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride,
                             std::int32_t count, std::int32_t rows, Color key) {
