@@ -18,9 +18,8 @@ void release(Bitmap& b) {
 
 // Whether anything `b` owes lies inside `r`.
 bool overlapsOwed(const Bitmap& b, Rect r) {
-    return std::any_of(b.owed.areas.begin(), b.owed.areas.end(), [&r](const Rect& a) {
-        return a.left < r.right && r.left < a.right && a.top < r.bottom && r.top < a.bottom;
-    });
+    return std::any_of(b.owed.areas.begin(), b.owed.areas.end(),
+                       [&r](const Rect& a) { return !isEmpty(intersect(a, r)); });
 }
 
 void copyArea(Bitmap& b, Rect r) {

@@ -41,5 +41,4 @@ bool showing(const WindowRecord& window) {
     return true;
 }
 
-
 }  // namespace platform::detail
