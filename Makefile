@@ -39,7 +39,7 @@ bench:
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	tools/run-benchmarks.sh build/bench
-	bench/solver/versus_z3.py build/bench/tools/solve/kelvaro-solve
+	bench/solver/versus_z3.py build/bench/solver/tool/kelvaro-solve
 
 # kelvaro-solve against z3's optimiser on random boards drawn afresh, board by board.
 .PHONY: bench-versus-z3
@@ -47,7 +47,7 @@ bench-versus-z3:
 	@tools/install-deps.sh build bench
 	cmake --preset bench
 	cmake --build --preset bench --target kelvaro-solve -j $(JOBS)
-	bench/solver/versus_z3.py build/bench/tools/solve/kelvaro-solve
+	bench/solver/versus_z3.py build/bench/solver/tool/kelvaro-solve
 
 fuzz:
 	@tools/install-deps.sh build fuzz

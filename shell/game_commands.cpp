@@ -2,7 +2,7 @@
 #include "shell/game_commands.h"
 
 #include "core/board.h"
-#include "core/solver.h"
+#include "solver/solver.h"
 #include "platform/platform.h"
 #include "render/highlight.h"
 #include "shell/moves.h"
@@ -20,14 +20,14 @@ constexpr char16_t kNothingToHint[] = u"Every square already stands as the best 
 void giveHint(platform::WindowHandle window) {
     if (!gameInPlay()) return;
     core::Board& board = core::theGame().board;
-    const core::SolveResult best = core::solveBoard(board);
-    const auto tile = core::chooseHintTile(board, best);
+    const solver::SolveResult best = solver::solveBoard(board);
+    const auto tile = solver::chooseHintTile(board, best);
     if (!tile) {
         platform::showMessageBox(window, kNothingToHint, u"Hint");
         return;
     }
     const core::Board before = board;
-    core::applyTurns(board, best, *tile);
+    solver::applyTurns(board, best, *tile);
     recordTurnsSince(before, *tile);
     render::setHighlightedTile(*tile);
     platform::startTimer(window, kHintTimer, kHintShowMs);
@@ -36,9 +36,9 @@ void giveHint(platform::WindowHandle window) {
 void solvePuzzle(platform::WindowHandle window) {
     if (!gameInPlay()) return;
     core::Board& board = core::theGame().board;
-    const core::SolveResult best = core::solveBoard(board);
+    const solver::SolveResult best = solver::solveBoard(board);
     const core::Board before = board;
-    core::applyArrangement(board, best);
+    solver::applyArrangement(board, best);
     recordTurnsSince(before);
     render::setHighlightedTile(std::nullopt);
     if (best.mismatches > 0) platform::showMessageBox(window, kNoPerfectArrangement, u"Solve Puzzle");

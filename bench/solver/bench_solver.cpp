@@ -31,8 +31,8 @@
 #include "bench/support/frame_bench.h"
 #include "core/generator.h"
 #include "core/random_source.h"
-#include "core/solver.h"
-#include "tools/solve/board_text.h"
+#include "solver/solver.h"
+#include "solver/tool/board_text.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void solvePool(benchmark::State& state, const std::vector<Board>& pool) {
         noPerfect = unproven = 0;
         for (std::size_t i = 0; i < pool.size(); ++i) {
             const auto start = std::chrono::steady_clock::now();
-            const core::SolveResult r = core::solveBoard(pool[i]);
+            const solver::SolveResult r = solver::solveBoard(pool[i]);
             const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
             benchmark::DoNotOptimize(r.turns.data());
             fastest[i] = std::min(fastest[i], took.count());
@@ -110,8 +110,8 @@ void BM_Hint(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t i = 0; i < pool.size(); ++i) {
             const auto start = std::chrono::steady_clock::now();
-            const core::SolveResult r = core::solveBoard(pool[i]);
-            const auto tile = core::chooseHintTile(pool[i], r);
+            const solver::SolveResult r = solver::solveBoard(pool[i]);
+            const auto tile = solver::chooseHintTile(pool[i], r);
             const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
             benchmark::DoNotOptimize(tile);
             fastest[i] = std::min(fastest[i], took.count());
@@ -167,7 +167,7 @@ void BM_ToolWholeProcess(benchmark::State& state) {
     double inProcess = 1e300, wholeProcess = 1e300;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        const core::SolveResult r = core::solveBoard(board);
+        const solver::SolveResult r = solver::solveBoard(board);
         benchmark::DoNotOptimize(r.turns.data());
         inProcess = std::min(inProcess, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         start = std::chrono::steady_clock::now();

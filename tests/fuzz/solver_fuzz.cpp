@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "core/solver.h"
+#include "solver/solver.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const core::SolveResult result = core::solveBoard(board);
+    const solver::SolveResult result = solver::solveBoard(board);
     FUZZ_CHECK(result.turns.size() == static_cast<std::size_t>(n), "%zu rows of turns for side %d", result.turns.size(), n);
     std::int32_t turned = 0, quarters = 0;
     std::vector<core::GridCell> expectedToTurn;
@@ -105,25 +105,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "says %d tiles and %d quarter turns, its arrangement has %d and %d", result.turnedTiles,
                result.quarterTurns, turned, quarters);
 
-    FUZZ_CHECK(core::tilesToTurn(result) == expectedToTurn, "tilesToTurn is not the tiles with turns");
-    const auto hint = core::chooseHintTile(board, result);
+    FUZZ_CHECK(solver::tilesToTurn(result) == expectedToTurn, "tilesToTurn is not the tiles with turns");
+    const auto hint = solver::chooseHintTile(board, result);
     FUZZ_CHECK(hint.has_value() == !expectedToTurn.empty(), "a hint %s with %zu tiles to turn",
                hint ? "given" : "missing", expectedToTurn.size());
     if (hint) {
         core::Board hinted = board;
-        core::applyTurns(hinted, result, *hint);
+        solver::applyTurns(hinted, result, *hint);
         FUZZ_CHECK(hinted.at(hint->column, hint->row) == solved.at(hint->column, hint->row),
                    "the hinted tile (%d, %d) does not stand as the arrangement has it", hint->column, hint->row);
     }
     core::Board applied = board;
-    core::applyArrangement(applied, result);
+    solver::applyArrangement(applied, result);
     FUZZ_CHECK(applied == solved, "applyArrangement differs from the turns");
 
     // The bounded search, which takes over on wide boards, forced onto this one: the same
     // ranking, proven, with its lower bound at the mismatches.
-    core::SolveLimits bounded;
+    solver::SolveLimits bounded;
     bounded.firstRunStates = 1;
-    const core::SolveResult other = core::solveBoard(board, bounded);
+    const solver::SolveResult other = solver::solveBoard(board, bounded);
     FUZZ_CHECK(other.proven && result.proven, "an unproven answer on a side of %d", n);
     FUZZ_CHECK(other.mismatches == result.mismatches && other.turnedTiles == result.turnedTiles &&
                    other.quarterTurns == result.quarterTurns,

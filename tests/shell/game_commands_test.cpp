@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/board.h"
-#include "core/solver.h"
+#include "solver/solver.h"
 #include "platform/platform.h"
 #include "program_probe.h"
 #include "render/highlight.h"
@@ -56,7 +56,7 @@ TEST(SolvePuzzle, TellsWhenThereIsNoPerfectArrangementAndShowsTheBestOne) {
     headless_run::chooseMenuItem(script, MenuItem::SolvePuzzle);
     check(script, [&] {
         EXPECT_NE(activeDialog(), mainWindow()) << "a message box is up";
-        EXPECT_EQ(core::countMismatches(core::theGame().board), core::solveBoard(unsolvableBoard()).mismatches);
+        EXPECT_EQ(core::countMismatches(core::theGame().board), solver::solveBoard(unsolvableBoard()).mismatches);
         EXPECT_EQ(core::countMismatches(core::theGame().board), 1);
     });
     headless_run::dismissMessageBox(script);
@@ -121,7 +121,7 @@ TEST(Hint, SaysSoWhenEveryTileStandsRightAndDoesNothingOutsideAGame) {
         EXPECT_EQ(activeDialog(), mainWindow());
         EXPECT_EQ(core::theGame().state, core::GameState::Idle);
         core::theGame().board = unsolvableBoard();
-        core::applyArrangement(core::theGame().board, core::solveBoard(core::theGame().board));
+        solver::applyArrangement(core::theGame().board, solver::solveBoard(core::theGame().board));
         core::theGame().state = core::GameState::Playing;
     });
     headless_run::chooseMenuItem(script, MenuItem::Hint);

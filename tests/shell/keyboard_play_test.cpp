@@ -4,7 +4,7 @@
 #include "core/board.h"
 #include "core/history.h"
 #include "core/random_source.h"
-#include "core/solver.h"
+#include "solver/solver.h"
 #include "platform/platform.h"
 #include "program_probe.h"
 #include "render/highlight.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/solve/board_text.h"
+#include "solver/tool/board_text.h"
 
 namespace {
 

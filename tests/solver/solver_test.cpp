@@ -9,14 +9,14 @@
 
 #include "core/generator.h"
 #include "core/random_source.h"
-#include "core/solver.h"
-#include "core/solver_bound.h"
-#include "core/solver_model.h"
+#include "solver/solver.h"
+#include "solver/bound.h"
+#include "solver/model.h"
 
 namespace {
 
 using core::Board;
-using core::SolveResult;
+using solver::SolveResult;
 using core::Tile;
 
 Board boardOf(std::int32_t n, const std::vector<Tile>& tiles) {
@@ -46,7 +46,7 @@ Board generatedBoard(std::int32_t n, std::int32_t colors, std::uint32_t seed) {
 }
 
 Board arranged(Board board, const SolveResult& result) {
-    core::applyArrangement(board, result);
+    solver::applyArrangement(board, result);
     return board;
 }
 
@@ -113,7 +113,7 @@ TEST(SolverExactness, EqualsBruteForceOnSmallBoards) {
                 boards.push_back(generatedBoard(c.n, colors, static_cast<std::uint32_t>(1000 * colors + i)));
             std::int32_t withoutPerfect = 0;
             for (const Board& b : boards) {
-                const SolveResult r = core::solveBoard(b);
+                const SolveResult r = solver::solveBoard(b);
                 const Rank expected = bruteForceBest(b);
                 ASSERT_EQ((Rank{r.mismatches, r.turnedTiles, r.quarterTurns}), expected)
                     << "n " << c.n << " colors " << colors;
@@ -131,8 +131,8 @@ TEST(SolverExactness, EqualsBruteForceOnSmallBoards) {
 
 // The bounded search, which runs on boards wider than the plain frontier program can take,
 // forced onto small and narrow boards by a first run with no room.
-core::SolveLimits boundedSearch() {
-    core::SolveLimits limits;
+solver::SolveLimits boundedSearch() {
+    solver::SolveLimits limits;
     limits.firstRunStates = 1;
     return limits;
 }
@@ -143,7 +143,7 @@ TEST(SolverBoundedSearch, EqualsBruteForceOnSmallBoards) {
         for (const std::int32_t colors : kColorCounts) {
             for (std::int32_t i = 0; i < (n == 2 ? 100 : 12); ++i) {
                 const Board b = randomBoard(n, colors, rng);
-                const SolveResult r = core::solveBoard(b, boundedSearch());
+                const SolveResult r = solver::solveBoard(b, boundedSearch());
                 ASSERT_EQ((Rank{r.mismatches, r.turnedTiles, r.quarterTurns}), bruteForceBest(b))
                     << "n " << n << " colors " << colors;
                 EXPECT_TRUE(r.proven);
@@ -156,15 +156,15 @@ TEST(SolverBoundedSearch, EqualsBruteForceOnSmallBoards) {
 
 TEST(SolverBoundedSearch, EqualsTheFrontierProgramOnNarrowBoards) {
     std::mt19937 rng(11);
-    core::SolveLimits plain;
+    solver::SolveLimits plain;
     plain.firstRunStates = plain.maxFrontierStates;
     for (std::int32_t n = 4; n <= 7; ++n) {
         for (const std::int32_t colors : kColorCounts) {
             for (std::int32_t i = 0; i < 6; ++i) {
                 const Board b = randomBoard(n, colors, rng);
-                const SolveResult expected = core::solveBoard(b, plain);
+                const SolveResult expected = solver::solveBoard(b, plain);
                 ASSERT_TRUE(expected.proven);
-                const SolveResult r = core::solveBoard(b, boundedSearch());
+                const SolveResult r = solver::solveBoard(b, boundedSearch());
                 EXPECT_EQ((Rank{r.mismatches, r.turnedTiles, r.quarterTurns}),
                           (Rank{expected.mismatches, expected.turnedTiles, expected.quarterTurns}))
                     << "n " << n << " colors " << colors << " board " << i;
@@ -182,13 +182,13 @@ TEST(SolverBoundedSearch, LowerBoundNeverExceedsTheMinimum) {
         for (const std::int32_t colors : kColorCounts) {
             for (std::int32_t i = 0; i < 4; ++i) {
                 const Board b = randomBoard(n, colors, rng);
-                const std::int32_t least = core::solveBoard(b).mismatches;
-                core::SolveLimits stopped = boundedSearch();
+                const std::int32_t least = solver::solveBoard(b).mismatches;
+                solver::SolveLimits stopped = boundedSearch();
                 stopped.deadline = std::chrono::steady_clock::now();  // stops before the first bounded run
-                core::SolveLimits cramped = boundedSearch();
+                solver::SolveLimits cramped = boundedSearch();
                 cramped.maxFrontierStates = 4;  // a bounded run too big for its room stops the search
-                for (const core::SolveLimits& limits : {stopped, cramped}) {
-                    const SolveResult r = core::solveBoard(b, limits);
+                for (const solver::SolveLimits& limits : {stopped, cramped}) {
+                    const SolveResult r = solver::solveBoard(b, limits);
                     EXPECT_LE(r.lowerBound, least) << "n " << n << " colors " << colors;
                     EXPECT_GE(r.mismatches, least);
                     EXPECT_LE(r.lowerBound, r.mismatches);
@@ -208,13 +208,13 @@ TEST(SolverBoundedSearch, LowerBoundNeverExceedsTheMinimum) {
 // bound on the rest never exceed the arrangement's mismatches, and the bound on the rest ends
 // at zero.
 TEST(SolverBoundedSearch, RowsAndColumnsBoundHoldsForEveryPartialArrangement) {
-    namespace detail = core::solver_detail;
+    namespace detail = solver::detail;
     std::mt19937 rng(17);
     for (std::int32_t n = 2; n <= 7; ++n) {
         for (const std::int32_t colors : kColorCounts) {
             const Board b = randomBoard(n, colors, rng);
             const detail::Model model = detail::buildModel(b);
-            const SolveResult best = core::solveBoard(b);
+            const SolveResult best = solver::solveBoard(b);
             const detail::RowColumnBound bound = detail::rowColumnBound(model, best.mismatches);
             EXPECT_LE(bound.value, best.mismatches + 1e-9);
             for (std::int32_t trial = 0; trial < 20; ++trial) {
@@ -248,7 +248,7 @@ TEST(SolverPerfect, SolvesEveryGeneratedBoardOfThePlayableSizes) {
         for (std::int32_t colors = 1; colors <= 8; ++colors) {
             for (std::uint32_t seed = 0; seed < 40; ++seed) {
                 const Board b = generatedBoard(n, colors, seed * 7919u + static_cast<std::uint32_t>(n * 10 + colors));
-                const SolveResult r = core::solveBoard(b);
+                const SolveResult r = solver::solveBoard(b);
                 ASSERT_EQ(r.mismatches, 0) << "n " << n << " colors " << colors << " seed " << seed;
                 EXPECT_TRUE(r.proven);
                 EXPECT_TRUE(core::isSolved(arranged(b, r)));
@@ -264,7 +264,7 @@ TEST(SolverPerfect, SolvesLargeGeneratedBoards) {
     for (const std::int32_t n : {20, 50, 200}) {
         for (std::int32_t colors = 1; colors <= 8; ++colors) {
             const Board b = generatedBoard(n, colors, static_cast<std::uint32_t>(n + colors));
-            const SolveResult r = core::solveBoard(b);
+            const SolveResult r = solver::solveBoard(b);
             EXPECT_EQ(r.mismatches, 0) << "n " << n << " colors " << colors;
             EXPECT_TRUE(r.proven);
             EXPECT_TRUE(core::isSolved(arranged(b, r)));
@@ -296,7 +296,7 @@ TEST(SolverTieBreak, TurnsAsLittleAsPossible) {
     };
     for (const Case& c : cases) {
         const Board b = boardOf(2, c.tiles);
-        const SolveResult r = core::solveBoard(b);
+        const SolveResult r = solver::solveBoard(b);
         EXPECT_EQ(r.mismatches, 0) << c.what;
         EXPECT_EQ(r.turns, c.turns) << c.what;
         EXPECT_TRUE(r.proven) << c.what;
@@ -319,82 +319,82 @@ TEST(SolverWithoutPerfectArrangement, FindsTheExactMinimumOnHandMadeBoards) {
     };
     for (const Case& c : cases) {
         const Board b = boardOf(c.n, c.tiles);
-        const SolveResult r = core::solveBoard(b);
+        const SolveResult r = solver::solveBoard(b);
         EXPECT_EQ(r.mismatches, c.mismatches) << c.what;
         EXPECT_TRUE(r.proven) << c.what;
         expectConsistent(b, r);
     }
     // The best arrangement of the corner tile turns its one 0 edge inside, to the right (one
     // quarter turn) rather than to the bottom (two).
-    const SolveResult corner = core::solveBoard(boardOf(2, {{0, 1, 1, 1}, zero, zero, zero}));
+    const SolveResult corner = solver::solveBoard(boardOf(2, {{0, 1, 1, 1}, zero, zero, zero}));
     EXPECT_EQ(corner.turnedTiles, 1);
     EXPECT_EQ(corner.quarterTurns, 1);
 }
 
 TEST(SolverBounds, SaysWhenABoundStoppedTheSearch) {
     std::mt19937 rng(7);
-    core::SolveLimits quick;
+    solver::SolveLimits quick;
     quick.maxTotalStates = 200'000;
     const Board large = randomBoard(40, 4, rng);
-    const SolveResult r = core::solveBoard(large, quick);
+    const SolveResult r = solver::solveBoard(large, quick);
     EXPECT_FALSE(r.proven);
     expectConsistent(large, r);
     EXPECT_LT(r.mismatches, core::countMismatches(large));
 
-    core::SolveLimits tight;
+    solver::SolveLimits tight;
     tight.maxFrontierStates = 2;
     const Board small = randomBoard(5, 4, rng);
-    const SolveResult bounded = core::solveBoard(small, tight);
+    const SolveResult bounded = solver::solveBoard(small, tight);
     EXPECT_FALSE(bounded.proven);
     expectConsistent(small, bounded);
-    EXPECT_GE(bounded.mismatches, core::solveBoard(small).mismatches);
+    EXPECT_GE(bounded.mismatches, solver::solveBoard(small).mismatches);
 }
 
 TEST(SolverBounds, StillFindsAPerfectArrangementWhenTheTieBreakIsCut) {
     // Two colors leave groups of undecided tiles; with almost no room for the frontier
     // program they are searched instead, and the arrangement is perfect but not proven best.
-    core::SolveLimits tight;
+    solver::SolveLimits tight;
     tight.maxFrontierStates = 1;
     tight.maxTotalStates = 1;
     for (std::uint32_t seed = 0; seed < 5; ++seed) {
         const Board b = generatedBoard(30, 2, seed);
-        const SolveResult r = core::solveBoard(b, tight);
+        const SolveResult r = solver::solveBoard(b, tight);
         EXPECT_EQ(r.mismatches, 0) << "seed " << seed;
         EXPECT_FALSE(r.proven) << "seed " << seed;
         EXPECT_TRUE(core::isSolved(arranged(b, r)));
-        EXPECT_GE(r.turnedTiles, core::solveBoard(b).turnedTiles);
+        EXPECT_GE(r.turnedTiles, solver::solveBoard(b).turnedTiles);
     }
 }
 
 TEST(SolverEdgeCases, BoardsWithoutComparisons) {
-    const SolveResult empty = core::solveBoard(Board{});
+    const SolveResult empty = solver::solveBoard(Board{});
     EXPECT_TRUE(empty.turns.empty());
     EXPECT_TRUE(empty.proven);
-    const SolveResult single = core::solveBoard(boardOf(1, {{0, 1, 2, 3}}));
+    const SolveResult single = solver::solveBoard(boardOf(1, {{0, 1, 2, 3}}));
     EXPECT_EQ(single.turns, (std::vector<std::vector<std::int32_t>>{{0}}));
     EXPECT_EQ(single.mismatches, 0);
-    EXPECT_FALSE(core::chooseHintTile(boardOf(1, {{0, 1, 2, 3}}), single).has_value());
+    EXPECT_FALSE(solver::chooseHintTile(boardOf(1, {{0, 1, 2, 3}}), single).has_value());
 }
 
 TEST(SolverHint, PicksTheTileWhoseTurnRemovesTheMostMarks) {
     for (std::uint32_t seed = 0; seed < 30; ++seed) {
         Board b = generatedBoard(5, 3, seed);
-        const SolveResult r = core::solveBoard(b);
-        const std::vector<core::GridCell> candidates = core::tilesToTurn(r);
-        const std::optional<core::GridCell> hint = core::chooseHintTile(b, r);
+        const SolveResult r = solver::solveBoard(b);
+        const std::vector<core::GridCell> candidates = solver::tilesToTurn(r);
+        const std::optional<core::GridCell> hint = solver::chooseHintTile(b, r);
         ASSERT_EQ(hint.has_value(), !candidates.empty());
         if (!hint) continue;
         const auto gain = [&](core::GridCell p) {
             Board trial = b;
-            core::applyTurns(trial, r, p);
+            solver::applyTurns(trial, r, p);
             return core::countMismatches(b) - core::countMismatches(trial);
         };
         for (const core::GridCell& p : candidates) EXPECT_GE(gain(*hint), gain(p)) << "seed " << seed;
         EXPECT_NE(r.turns[hint->row][hint->column], 0);
     }
     Board done = generatedBoard(4, 4, 99);
-    core::applyArrangement(done, core::solveBoard(done));
-    EXPECT_FALSE(core::chooseHintTile(done, core::solveBoard(done)).has_value());
+    solver::applyArrangement(done, solver::solveBoard(done));
+    EXPECT_FALSE(solver::chooseHintTile(done, solver::solveBoard(done)).has_value());
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/solver_model.h"
+#include "solver/model.h"
 
-namespace core::solver_detail {
+namespace solver::detail {
 
 // All tiles' option sets, every option at first.
 std::vector<std::uint8_t> fullDomains(const Model& model);
@@ -26,4 +26,4 @@ PerfectStatus searchGroup(const Model& model, std::vector<std::uint8_t>& domains
                           const std::vector<std::int32_t>& cells, std::int64_t maxNodes,
                           std::chrono::steady_clock::time_point deadline);
 
-}  // namespace core::solver_detail
+}  // namespace solver::detail

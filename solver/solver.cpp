@@ -29,22 +29,22 @@
 //    bound, rounded up, is the minimum or one below it.
 //    When the states would still not fit, or time runs out, the best arrangement found is
 //    given, marked unproven, with the limit reached as its proven lower bound.
-#include "core/solver.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "core/solver_bound.h"
-#include "core/solver_frontier.h"
-#include "core/solver_model.h"
-#include "core/solver_search.h"
+#include "solver/bound.h"
+#include "solver/frontier.h"
+#include "solver/model.h"
+#include "solver/search.h"
 
-namespace core {
+namespace solver {
 
 namespace {
 
-using namespace solver_detail;
+using namespace detail;
 
 // Labels the groups of touching tiles that still have a choice; returns one region per group.
 std::vector<Region> freeGroups(const Model& model, const std::vector<std::uint8_t>& domains,
@@ -277,4 +277,4 @@ void applyArrangement(Board& board, const SolveResult& result) {
     for (const GridCell& p : tilesToTurn(result)) applyTurns(board, result, p);
 }
 
-}  // namespace core
+}  // namespace solver

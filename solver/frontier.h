@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "core/solver_model.h"
+#include "solver/model.h"
 
-namespace core::solver_detail {
+namespace solver::detail {
 
 // The tiles solved together, in row-major order, each limited to a bit set of its options.
 // Tiles outside the region stand as `fixedChoice` has them; label[t] == id marks the region.
@@ -51,4 +51,4 @@ struct FrontierResult {
 FrontierResult solveRegion(const Model& model, const Region& region,
                            const std::vector<std::uint8_t>& fixedChoice, const FrontierBounds& bounds);
 
-}  // namespace core::solver_detail
+}  // namespace solver::detail

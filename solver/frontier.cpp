@@ -7,7 +7,7 @@
 // colorings, and a frontier that another one beats whatever follows is dropped (dropBeaten).
 // A slot whose next tile lies outside the region is cleared, so frontiers that differ only
 // there merge. Short frontiers index a direct table; longer ones go through a hash table.
-#include "core/solver_frontier.h"
+#include "solver/frontier.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,7 +16,7 @@
 #include <numeric>
 #include <type_traits>
 
-namespace core::solver_detail {
+namespace solver::detail {
 
 namespace {
 
@@ -553,4 +553,4 @@ FrontierResult solveRegion(const Model& model, const Region& region,
     return result;
 }
 
-}  // namespace core::solver_detail
+}  // namespace solver::detail

@@ -1,11 +1,11 @@
 // Arc consistency on option sets with an undo trail, and a depth-first search that decides one
 // tile at a time and propagates after every decision.
-#include "core/solver_search.h"
+#include "solver/search.h"
 
 #include <bit>
 #include <array>
 
-namespace core::solver_detail {
+namespace solver::detail {
 
 namespace {
 
@@ -141,4 +141,4 @@ PerfectStatus searchGroup(const Model& model, std::vector<std::uint8_t>& domains
     }
 }
 
-}  // namespace core::solver_detail
+}  // namespace solver::detail

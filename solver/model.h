@@ -7,7 +7,12 @@
 
 #include "core/board.h"
 
-namespace core::solver_detail {
+namespace solver::detail {
+
+using core::Board;
+using core::GridCell;
+using core::Tile;
+using core::kEdgeColors;
 
 // Lexicographic cost folded into one integer: mismatches first, then turned tiles, then
 // quarter turns. The weights make each term outweigh everything after it.
@@ -83,4 +88,4 @@ inline std::uint8_t optionsShowing(const TileOptions& t, Side side, std::uint8_t
 // Whether a bit set holds more than one option.
 inline bool undecided(std::uint8_t domain) { return (domain & (domain - 1)) != 0; }
 
-}  // namespace core::solver_detail
+}  // namespace solver::detail

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
-#include "core/solver.h"
-#include "tools/solve/board_text.h"
+#include "solver/solver.h"
+#include "solver/tool/board_text.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ double parseSeconds(const std::string& text) {
 }
 
 // The answer's text: the summary line, then one line of turns per row.
-std::string answerText(const core::SolveResult& result) {
+std::string answerText(const solver::SolveResult& result) {
     std::string text = "mismatches " + std::to_string(result.mismatches);
     if (result.lowerBound < result.mismatches) text += " at least " + std::to_string(result.lowerBound);
     text += " turned " + std::to_string(result.turnedTiles) + (result.proven ? "" : " unproven") + "\n";
@@ -86,14 +86,14 @@ int main(int argc, char** argv) {
 
     // Room for the search to run until it is proven (about 340 MB at most), or until the time
     // limit when one is given.
-    core::SolveLimits limits;
+    solver::SolveLimits limits;
     limits.maxFrontierStates = std::int64_t{1} << 22;
     limits.maxTotalStates = std::int64_t{1} << 26;
     if (timeLimit > 0)
         limits.deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double>(timeLimit));
     const auto solveStart = std::chrono::steady_clock::now();
-    const core::SolveResult result = core::solveBoard(parsed.board, limits);
+    const solver::SolveResult result = solver::solveBoard(parsed.board, limits);
     const auto solving = std::chrono::steady_clock::now() - solveStart;
 
     const std::string answer = answerText(result);

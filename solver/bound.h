@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/solver_frontier.h"
-#include "core/solver_model.h"
+#include "solver/frontier.h"
+#include "solver/model.h"
 
-namespace core::solver_detail {
+namespace solver::detail {
 
 // Every tile appears twice, once in its row and once in its column; the horizontal pairs count
 // in the rows and the vertical ones in the columns. A multiplier per tile and option is added
@@ -34,4 +34,4 @@ struct RowColumnBound {
 // upperBound: the mismatches of a known arrangement; the steps stop once the bound reaches it.
 RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound);
 
-}  // namespace core::solver_detail
+}  // namespace solver::detail

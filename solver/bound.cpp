@@ -1,13 +1,13 @@
 // The rows-and-columns Lagrangian bound: exact chains (one small dynamic program per row and
 // per column) and subgradient steps on the multipliers, with Polyak's step length towards the
 // known arrangement's mismatches, halved whenever the bound stops rising.
-#include "core/solver_bound.h"
+#include "solver/bound.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace core::solver_detail {
+namespace solver::detail {
 
 namespace {
 
@@ -231,4 +231,4 @@ RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound) {
     return bound;
 }
 
-}  // namespace core::solver_detail
+}  // namespace solver::detail

@@ -1,6 +1,6 @@
 // Reads the solver tool's board text in one buffer and parses it line by line with
 // std::from_chars, naming the line of the first fault.
-#include "tools/solve/board_text.h"
+#include "solver/tool/board_text.h"
 
 #include <algorithm>
 #include <array>

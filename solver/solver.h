@@ -8,7 +8,10 @@
 
 #include "core/board.h"
 
-namespace core {
+namespace solver {
+
+using core::Board;
+using core::GridCell;
 
 // Bounds on the work of one solve. Within them the answer is exact; a bound that stops the
 // search leaves the best arrangement found, marked as not proven.
@@ -56,4 +59,4 @@ std::optional<GridCell> chooseHintTile(const Board& board, const SolveResult& re
 void applyTurns(Board& board, const SolveResult& result, GridCell tile);
 void applyArrangement(Board& board, const SolveResult& result);
 
-}  // namespace core
+}  // namespace solver

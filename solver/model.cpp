@@ -1,7 +1,7 @@
 // Builds the solver's view of a board: distinct options per tile and the cost weights.
-#include "core/solver_model.h"
+#include "solver/model.h"
 
-namespace core::solver_detail {
+namespace solver::detail {
 
 namespace {
 
@@ -49,4 +49,4 @@ Model buildModel(const Board& board) {
     return m;
 }
 
-}  // namespace core::solver_detail
+}  // namespace solver::detail
