@@ -114,14 +114,14 @@ void presentBackBuffer(platform::WindowHandle window) {
     platform::releaseSurface(window, surface);
 }
 
-void renderFrame(platform::WindowHandle window) {
+void renderFrame(platform::WindowHandle window, const FrameView& view) {
     core::Game& game = core::theGame();
     const LoadedGraphics& graphics = loadedGraphics();
     bool allMatched = true;
 
     Surface* windowSurface = platform::getSurface(window);
     const FrameContext f{backBuffer().surface, platform::createCompatibleSurface(windowSurface), graphics,
-                         marksShown(game.board)};
+                         marksShown(game.board, view.marksRequested)};
     platform::releaseSurface(window, windowSurface);
 
     // The background has no KEY_COLOR pixel, so it replaces the whole previous frame.
@@ -136,7 +136,7 @@ void renderFrame(platform::WindowHandle window) {
             for (std::int32_t c = 0; c < board.gridSide; ++c) allMatched = drawTile(f, board, mismatches, c, r) && allMatched;
         if (allMatched) game.state = core::GameState::Solved;
         if (game.state == core::GameState::Solved) copyImage(f, graphics.win, kBannerOnScreen, kBanner);
-        else drawHighlight(f.target, board);
+        else drawHighlight(f.target, board, view);
     }
 
     presentBackBuffer(window);

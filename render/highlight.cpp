@@ -2,8 +2,6 @@
 // hint and bright cyan for the cursor.
 #include "render/highlight.h"
 
-#include "render/context.h"
-
 namespace render {
 namespace {
 
@@ -25,15 +23,9 @@ void frameTile(platform::Surface* surface, const core::Board& board, const std::
 
 }  // namespace
 
-void setHighlightedTile(std::optional<core::GridCell> tile) { renderContext().highlightedTile = tile; }
-std::optional<core::GridCell> highlightedTile() { return renderContext().highlightedTile; }
-
-void setCursorTile(std::optional<core::GridCell> tile) { renderContext().cursorTile = tile; }
-std::optional<core::GridCell> cursorTile() { return renderContext().cursorTile; }
-
-void drawHighlight(platform::Surface* surface, const core::Board& board) {
-    frameTile(surface, board, renderContext().cursorTile, kCursorColor);
-    frameTile(surface, board, renderContext().highlightedTile, kHighlightColor);
+void drawHighlight(platform::Surface* surface, const core::Board& board, const FrameView& view) {
+    frameTile(surface, board, view.cursorTile, kCursorColor);
+    frameTile(surface, board, view.hintTile, kHighlightColor);
 }
 
 }  // namespace render

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "core/board.h"
 
 #include "platform/graphics.h"
 #include "platform/types.h"
@@ -33,10 +36,18 @@ void loadGraphics(platform::Instance resources);
 // same, its frame is the background alone and it never becomes Solved.
 inline constexpr std::int32_t kLargestDrawnSide = 14;
 
-// Draws the whole screen for the game's state into the back buffer and presents it: the
-// title when Idle, otherwise the grid with its mismatch marks and, once nothing mismatches,
+// What the shell shows over the board, handed to every frame: the frames around single tiles and
+// the player's marks switch. The shell owns it; the renderer only draws it.
+struct FrameView {
+    std::optional<core::GridCell> hintTile;    // framed in yellow while Hint shows it
+    std::optional<core::GridCell> cursorTile;  // framed in cyan while the keyboard cursor shows
+    bool marksRequested = false;               // the player asked for the spheres' marks
+};
+
+// Draws the whole screen for the game's state and `view` into the back buffer and presents it:
+// the title when Idle, otherwise the grid with its mismatch marks and, once nothing mismatches,
 // the win banner. The one place where a game becomes Solved.
-void renderFrame(platform::WindowHandle window);
+void renderFrame(platform::WindowHandle window, const FrameView& view = {});
 
 // Copies the back buffer to the window's client area, top-left on top-left.
 void presentBackBuffer(platform::WindowHandle window);

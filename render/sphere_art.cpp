@@ -2,7 +2,6 @@
 #include "render/sphere_art.h"
 
 #include "render/assets.h"
-#include "render/context.h"
 #include "resources/sphere_sheet.h"
 
 namespace render {
@@ -45,8 +44,6 @@ SpherePiece markPiece(core::EdgeColor color, Half half, std::int32_t cell) {
     return cut(sphereMarks(), left, color * sphere_sheet::kRowHeight, d, half, cell);
 }
 
-bool marksShown(const core::Board& board) { return board.palette.size() > 4 || marksRequested(); }
-void setMarksRequested(bool requested) { renderContext().marksRequested = requested; }
-bool marksRequested() { return renderContext().marksRequested; }
+bool marksShown(const core::Board& board, bool requested) { return board.palette.size() > 4 || requested; }
 
 }  // namespace render

@@ -26,8 +26,6 @@ SpherePiece markPiece(core::EdgeColor color, Half half, std::int32_t cell);
 
 // Whether the spheres carry their marks: always from five colors on, otherwise when the
 // player has asked for them.
-bool marksShown(const core::Board& board);
-void setMarksRequested(bool requested);
-bool marksRequested();
+bool marksShown(const core::Board& board, bool requested);
 
 }  // namespace render

@@ -14,6 +14,8 @@ ShellContext& shellContext() {
 
 void resetShell() { shellContext() = ShellContext{}; }
 
+render::FrameView& frameView() { return shellContext().view; }
+
 void resetEveryLayer() {
     platform::resetPlatform();
     core::resetCore();

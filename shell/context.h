@@ -1,5 +1,5 @@
 // Everything the shell keeps for the run: the program's instance, the main window's menu bar,
-// the shell's activation record and the tile last turned. Held in one place so that a new run
+// the shell's activation record, the tile last turned and what the player sees over the board. Held in one place so that a new run
 // starts from it afresh with one reset.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "core/board.h"
 #include "platform/shell.h"
 #include "platform/types.h"
+#include "render/renderer.h"
 
 namespace shell {
 
@@ -18,10 +19,15 @@ struct ShellContext {
     platform::ActivationInfo activation{};
     // The tile last turned by a tap, a key or a hint in this game: where the cursor first shows.
     std::optional<core::GridCell> lastTurnedTile;
+    // The cursor, Hint's frame and the marks switch: decided here, handed to every frame.
+    render::FrameView view;
 };
 
 ShellContext& shellContext();
 void resetShell();
+
+// What the player sees over the board, as the next frame will draw it.
+render::FrameView& frameView();
 
 // Every layer's context back to its start (platform, core, render, shell), so that another run
 // of the program in the same process begins as the first did: the headless runner, the soak.

@@ -4,7 +4,7 @@
 #include "core/board.h"
 #include "solver/solver.h"
 #include "platform/platform.h"
-#include "render/highlight.h"
+#include "shell/context.h"
 #include "shell/moves.h"
 
 namespace shell {
@@ -29,7 +29,7 @@ void giveHint(platform::WindowHandle window) {
     const core::Board before = board;
     solver::applyTurns(board, best, *tile);
     recordTurnsSince(before, *tile);
-    render::setHighlightedTile(*tile);
+    frameView().hintTile = *tile;
     platform::startTimer(window, kHintTimer, kHintShowMs);
 }
 
@@ -40,14 +40,14 @@ void solvePuzzle(platform::WindowHandle window) {
     const core::Board before = board;
     solver::applyArrangement(board, best);
     recordTurnsSince(before);
-    render::setHighlightedTile(std::nullopt);
+    frameView().hintTile.reset();
     if (best.mismatches > 0) platform::showMessageBox(window, kNoPerfectArrangement, u"Solve Puzzle");
 }
 
 void onGameTimer(platform::WindowHandle window, std::uint32_t timerId) {
     if (timerId != kHintTimer) return;
     platform::stopTimer(window, kHintTimer);
-    render::setHighlightedTile(std::nullopt);
+    frameView().hintTile.reset();
 }
 
 }  // namespace shell

@@ -7,9 +7,8 @@
 #include "core/board.h"
 #include "core/history.h"
 #include "platform/platform.h"
-#include "render/highlight.h"
-#include "render/sphere_art.h"
 #include "resources/ids.h"
+#include "shell/context.h"
 #include "shell/dialogs.h"
 #include "shell/moves.h"
 
@@ -32,19 +31,19 @@ core::GridCell firstCursorTile() {
 // Shows the cursor, or moves it a tile, stopping at the grid's edges.
 void moveCursor(std::int32_t dx, std::int32_t dy) {
     if (!gameInPlay() || core::theGame().board.gridSide <= 0) return;
-    const auto cursor = render::cursorTile();
+    const auto cursor = frameView().cursorTile;
     if (!cursor) {
-        render::setCursorTile(firstCursorTile());
+        frameView().cursorTile = firstCursorTile();
         return;
     }
     const std::int32_t last = core::theGame().board.gridSide - 1;
-    render::setCursorTile(core::GridCell{std::clamp(cursor->column + dx, 0, last), std::clamp(cursor->row + dy, 0, last)});
+    frameView().cursorTile = core::GridCell{std::clamp(cursor->column + dx, 0, last), std::clamp(cursor->row + dy, 0, last)};
 }
 
 // Turns the tile under the cursor; shows the cursor first when it is hidden.
 void turnAtCursor(std::int32_t quarterTurns) {
     if (!gameInPlay()) return;
-    const auto cursor = render::cursorTile();
+    const auto cursor = frameView().cursorTile;
     if (cursor) turnTile(*cursor, quarterTurns);
     else moveCursor(0, 0);
 }
@@ -84,7 +83,7 @@ bool onGameKey(platform::WindowHandle window, std::uint32_t virtualKey) {
         case key::Return:
         case key::Space: turnAtCursor(shift ? core::kAnticlockwise : core::kClockwise); return true;
         case key::Back: turnAtCursor(core::kAnticlockwise); return true;
-        case 'M': render::setMarksRequested(!render::marksRequested()); return true;
+        case 'M': frameView().marksRequested = !frameView().marksRequested; return true;
         default: return false;
     }
 }

@@ -76,7 +76,7 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
         case platform::event::Command:
             return onCommand(window, first, second);
         case platform::event::Timer:
-            if (first == RENDER_TIMER) render::renderFrame(window);
+            if (first == RENDER_TIMER) render::renderFrame(window, frameView());
             onGameTimer(window, first);
             return 0;
         case platform::event::StylusDown:

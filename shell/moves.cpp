@@ -3,7 +3,6 @@
 
 #include "core/history.h"
 #include "core/tap.h"
-#include "render/highlight.h"
 #include "shell/context.h"
 
 namespace shell {
@@ -18,7 +17,7 @@ bool inGame() { return core::theGame().state != core::GameState::Idle; }
 void changed(bool boardChanged) {
     if (!boardChanged) return;
     if (core::theGame().state == core::GameState::Solved) core::theGame().state = core::GameState::Playing;
-    render::setHighlightedTile(std::nullopt);
+    frameView().hintTile.reset();
 }
 
 }  // namespace
@@ -26,7 +25,7 @@ void changed(bool boardChanged) {
 bool gameInPlay() { return core::theGame().state == core::GameState::Playing; }
 
 void tapAt(std::uint32_t packedPoint, std::int32_t quarterTurns) {
-    render::setCursorTile(std::nullopt);
+    frameView().cursorTile.reset();
     if (const auto tile = core::handleTap(packedPoint, quarterTurns)) lastTurned() = tile;
 }
 
@@ -58,7 +57,7 @@ std::optional<core::GridCell> lastTurnedTile() { return lastTurned(); }
 void forgetMoves() {
     core::theHistory() = {};
     lastTurned().reset();
-    render::setCursorTile(std::nullopt);
+    frameView().cursorTile.reset();
 }
 
 }  // namespace shell

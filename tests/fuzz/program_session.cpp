@@ -9,7 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/window.h"
 #include "platform/window/window_state.h"
-#include "render/highlight.h"
+#include "shell/context.h"
 #include "resources/embedded.h"
 #include "resources/ids.h"
 #include "shell/app.h"
@@ -211,7 +211,7 @@ void ProgramSession::check() {
     if (history.turns.empty()) gameStart_ = game.board;
     FUZZ_CHECK(core::startingBoard(game.board, history) == gameStart_,
                "undoing the %zu turns done does not give back the board the game began with", history.done);
-    const auto cursor = render::cursorTile();
+    const auto cursor = shell::frameView().cursorTile;
     FUZZ_CHECK(!cursor || (to != core::GameState::Idle && cursor->column >= 0 && cursor->row >= 0 &&
                            cursor->column < game.board.gridSide && cursor->row < game.board.gridSide),
                "the cursor on (%d, %d) of a grid of side %d in state %s", cursor ? cursor->column : -1,

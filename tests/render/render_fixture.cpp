@@ -69,10 +69,10 @@ void RenderTest::TearDown() {
     resetRender();
 }
 
-void RenderTest::renderGame(const core::Board& board, core::GameState state) {
+void RenderTest::renderGame(const core::Board& board, core::GameState state, const FrameView& view) {
     core::theGame().board = board;
     core::theGame().state = state;
-    renderFrame(window);
+    renderFrame(window, view);
 }
 
 void RenderTest::renderIdle() {

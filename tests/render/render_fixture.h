@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/resources.h"
+#include "render/renderer.h"
 
 namespace render::testing {
 
@@ -27,7 +28,7 @@ protected:
     void TearDown() override;
 
     // Puts `board` in the process-wide game with `state`, and draws one frame.
-    void renderGame(const core::Board& board, core::GameState state);
+    void renderGame(const core::Board& board, core::GameState state, const FrameView& view = {});
     void renderIdle();
 
     // The back buffer's pixels, where every frame is drawn.

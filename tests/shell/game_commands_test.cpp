@@ -5,7 +5,7 @@
 #include "solver/solver.h"
 #include "platform/platform.h"
 #include "program_probe.h"
-#include "render/highlight.h"
+#include "shell/context.h"
 #include "tools/headless-run/headless_run.h"
 
 namespace {
@@ -84,11 +84,11 @@ TEST(Hint, TurnsOneTileToTheArrangementAndItsHighlightFades) {
         for (std::int32_t r = 0; r < 2; ++r)
             for (std::int32_t c = 0; c < 2; ++c)
                 EXPECT_EQ(now.at(c, r) == before.at(c, r), c != 1 || r != 1) << c << ", " << r;
-        ASSERT_TRUE(render::highlightedTile().has_value());
-        EXPECT_EQ(*render::highlightedTile(), (core::GridCell{1, 1}));
+        ASSERT_TRUE(shell::frameView().hintTile.has_value());
+        EXPECT_EQ(*shell::frameView().hintTile, (core::GridCell{1, 1}));
     });
     headless_run::wait(script, 1100);
-    check(script, [&] { EXPECT_FALSE(render::highlightedTile().has_value()); });
+    check(script, [&] { EXPECT_FALSE(shell::frameView().hintTile.has_value()); });
     EXPECT_EQ(runScript(script).exitCode, 0);
 }
 
@@ -127,7 +127,7 @@ TEST(Hint, SaysSoWhenEveryTileStandsRightAndDoesNothingOutsideAGame) {
     headless_run::chooseMenuItem(script, MenuItem::Hint);
     check(script, [&] {
         EXPECT_NE(activeDialog(), mainWindow()) << "a message box is up";
-        EXPECT_FALSE(render::highlightedTile().has_value());
+        EXPECT_FALSE(shell::frameView().hintTile.has_value());
     });
     headless_run::dismissMessageBox(script);
     EXPECT_EQ(runScript(script).exitCode, 0);

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "program_probe.h"
 #include "render/highlight.h"
+#include "shell/context.h"
 #include "resources/ids.h"
 #include "tools/headless-run/headless_run.h"
 
@@ -66,11 +67,11 @@ TEST(KeyboardPlay, ArrowsShowTheCursorOnTheCentreAndMoveItUpToTheEdges) {
     Script script;
     const Board board = distinctBoard(3);
     startWith(script, board);
-    check(script, [] { EXPECT_FALSE(render::cursorTile().has_value()); });
+    check(script, [] { EXPECT_FALSE(shell::frameView().cursorTile.has_value()); });
     for (const Move& m : moves) {
         headless_run::press(script, m.key);
         check(script, [&] {
-            ASSERT_EQ(render::cursorTile(), m.expected) << "after key " << m.key;
+            ASSERT_EQ(shell::frameView().cursorTile, m.expected) << "after key " << m.key;
             EXPECT_TRUE(framedOnScreen(board, m.expected, render::kCursorColor));
             EXPECT_FALSE(framedOnScreen(board, m.expected, render::kHighlightColor));
             EXPECT_EQ(core::theGame().board, board) << "moving the cursor turns nothing";
@@ -160,11 +161,11 @@ TEST(UndoRedo, TakingBackAHintTakesItsFrameAwayAtOnce) {
         before = core::theGame().board;
     });
     headless_run::chooseMenuItem(script, MenuItem::Hint);
-    check(script, [] { ASSERT_TRUE(render::highlightedTile().has_value()); });
+    check(script, [] { ASSERT_TRUE(shell::frameView().hintTile.has_value()); });
     headless_run::pressWithControl(script, 'Z');  // well within the frame's second
     check(script, [&] {
         EXPECT_EQ(core::theGame().board, before);
-        EXPECT_FALSE(render::highlightedTile().has_value());
+        EXPECT_FALSE(shell::frameView().hintTile.has_value());
     });
     EXPECT_EQ(runScript(script).exitCode, 0);
 }
@@ -278,7 +279,7 @@ TEST(KeyboardPlay, NoNewKeyChangesAnythingOnTheTitleScreenOrWhileADialogIsOpen) 
             check(script, [&, state, dialog] {
                 EXPECT_EQ(core::theGame().board, played) << "key " << k.key;
                 EXPECT_EQ(core::theGame().state, state) << "key " << k.key;
-                EXPECT_FALSE(render::cursorTile().has_value()) << "key " << k.key;
+                EXPECT_FALSE(shell::frameView().cursorTile.has_value()) << "key " << k.key;
                 if (dialog != nullptr) EXPECT_EQ(activeDialog(), *dialog) << "key " << k.key;
                 else EXPECT_EQ(backBufferDigest(), digest) << "key " << k.key;
             });
@@ -311,22 +312,22 @@ TEST(KeyboardPlay, ATapOrANewGameHidesTheCursorWhichThenShowsOnTheLastTileTurned
     const Board board = distinctBoard(5);
     startWith(script, board);
     headless_run::press(script, key::Up);
-    check(script, [] { EXPECT_EQ(render::cursorTile(), (GridCell{2, 2})); });
+    check(script, [] { EXPECT_EQ(shell::frameView().cursorTile, (GridCell{2, 2})); });
     headless_run::tap(script, headless_run::clientToScreen(5, 250));  // outside the grid
     check(script, [&] {
-        EXPECT_FALSE(render::cursorTile().has_value());
+        EXPECT_FALSE(shell::frameView().cursorTile.has_value());
         EXPECT_FALSE(framedOnScreen(board, {2, 2}, render::kCursorColor));
     });
     headless_run::tap(script, headless_run::tileCentre(5, 4, 0));
     headless_run::press(script, key::Down);
-    check(script, [] { EXPECT_EQ(render::cursorTile(), (GridCell{4, 0})) << "on the tile last turned"; });
+    check(script, [] { EXPECT_EQ(shell::frameView().cursorTile, (GridCell{4, 0})) << "on the tile last turned"; });
     headless_run::startNewGame(script, u"3", u"3");
     check(script, [] {
-        EXPECT_FALSE(render::cursorTile().has_value());
+        EXPECT_FALSE(shell::frameView().cursorTile.has_value());
         EXPECT_EQ(core::theHistory().turns.size(), 0u) << "a new game has nothing to undo";
     });
     headless_run::press(script, key::Down);
-    check(script, [] { EXPECT_EQ(render::cursorTile(), (GridCell{1, 1})) << "the new game's centre"; });
+    check(script, [] { EXPECT_EQ(shell::frameView().cursorTile, (GridCell{1, 1})) << "the new game's centre"; });
     EXPECT_EQ(runScript(script).exitCode, 0);
 }
 

@@ -8,7 +8,7 @@
 #include "core/board.h"
 #include "platform/platform.h"
 #include "program_probe.h"
-#include "render/sphere_art.h"
+#include "shell/context.h"
 #include "tools/headless-run/headless_run.h"
 
 namespace {
@@ -89,12 +89,12 @@ TEST(Marks, TheMKeyShowsAndHidesTheMarksOnABoardOfFourColors) {
     check(script, [&] { plain = backBufferDigest(); });
     headless_run::press(script, 'M');
     check(script, [&] {
-        EXPECT_TRUE(render::marksRequested());
+        EXPECT_TRUE(shell::frameView().marksRequested);
         EXPECT_NE(backBufferDigest(), plain);
     });
     headless_run::press(script, 'M');
     check(script, [&] {
-        EXPECT_FALSE(render::marksRequested());
+        EXPECT_FALSE(shell::frameView().marksRequested);
         EXPECT_EQ(backBufferDigest(), plain);
     });
     EXPECT_EQ(runScript(script).exitCode, 0);

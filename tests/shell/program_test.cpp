@@ -5,7 +5,7 @@
 #include "core/board.h"
 #include "platform/platform.h"
 #include "program_probe.h"
-#include "render/highlight.h"
+#include "shell/context.h"
 #include "render/renderer.h"
 #include "resources/ids.h"
 #include "shell/main_window.h"
@@ -61,7 +61,7 @@ TEST(Program, ANewRunStartsAfreshAfterOneEndedInAGame) {
         if (core::isSolved(core::theGame().board)) core::rotateTile(0, 0);
     });
     headless_run::chooseMenuItem(first, MenuItem::Hint);
-    check(first, [] { ASSERT_TRUE(render::highlightedTile().has_value()); });
+    check(first, [] { ASSERT_TRUE(shell::frameView().hintTile.has_value()); });
     headless_run::pressWithControl(first, 'Q');
     ASSERT_EQ(runScriptThatQuits(first).exitCode, 0);
 
@@ -70,7 +70,7 @@ TEST(Program, ANewRunStartsAfreshAfterOneEndedInAGame) {
     check(second, [&] {
         EXPECT_EQ(core::theGame().state, core::GameState::Idle);
         EXPECT_EQ(core::theGame().board, core::Board{});
-        EXPECT_FALSE(render::highlightedTile().has_value());
+        EXPECT_FALSE(shell::frameView().hintTile.has_value());
         checked = true;
     });
     headless_run::wait(second, 120);
