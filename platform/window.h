@@ -252,5 +252,6 @@ PixelView screenPixels();
 // Shows or hides the navigation bar's "ok" control for a top-level window; a tap on it sends
 // the window command 1.
 void setNavigationOk(WindowHandle window, bool shown);
+bool navigationOkShown(WindowHandle window);
 
 }  // namespace platform

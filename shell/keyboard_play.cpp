@@ -15,9 +15,9 @@
 namespace shell {
 namespace {
 
-// The letters used with Control: those below, and Q, which closes the program through the
-// accelerator table.
-constexpr std::array<std::uint32_t, 5> kControlLetters = {'N', 'Q', 'R', 'Y', 'Z'};
+// The letters used with Control: those below, Q, which closes the program through the
+// accelerator table, and A, which selects an entry field's whole text.
+constexpr std::array<std::uint32_t, 6> kControlLetters = {'A', 'N', 'Q', 'R', 'Y', 'Z'};
 
 // Where the cursor first appears: the tile last turned, else the grid's centre (for an even
 // side, the upper left of the middle four).

@@ -1,6 +1,7 @@
 // The modal dialog manager: builds a dialog and its controls from a template, runs its own
 // message loop inside the caller, routes the dialog's events to its procedure, and gives the
-// keyboard its dialog meaning (Tab order, Enter for the default button, Escape for Cancel).
+// keyboard its dialog meaning (Tab order, Enter for the default button, Escape for Cancel, or
+// for the "ok" of a dialog that shows one).
 #include <vector>
 
 #include "platform/controls/control_kit.h"
@@ -69,7 +70,12 @@ bool dialogKey(WindowHandle dialog, std::uint32_t virtualKey) {
     switch (virtualKey) {
     case key::Tab: moveThroughTabOrder(dialog, isKeyDown(key::Shift)); return true;
     case key::Return: pressDefault(dialog); return true;
-    case key::Escape: sendEvent(dialog, event::Command, makeLong(kCancelCommand, notify::Clicked), 0); return true;
+    case key::Escape: {
+        // A dialog with the "ok" control has no Cancel: Escape closes it as "ok" does.
+        const std::uint16_t command = navigationOkShown(dialog) ? kOkCommand : kCancelCommand;
+        sendEvent(dialog, event::Command, makeLong(command, notify::Clicked), 0);
+        return true;
+    }
     default: return false;
     }
 }

@@ -1,7 +1,7 @@
 // Single-line entry fields: a bordered box with a caret, typing, Backspace, Delete and the
 // caret keys, the digits-only style, and focus notifications to the parent. A field given the
 // focus by the keyboard or the dialog selects its whole text, so typing replaces it; a stylus
-// tap places the caret instead.
+// tap places the caret instead, and a double tap or Ctrl+A selects the whole text.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -15,12 +15,17 @@ namespace platform::controls {
 namespace {
 
 constexpr std::int32_t kPadding = 2;  // between the border and the text
+// A second tap this soon and this near the first is a double tap.
+constexpr std::uint64_t kDoubleTapMs = 500;
+constexpr std::int32_t kDoubleTapSlop = 4;
 
 struct EntryState {
     std::int32_t caret = 0;         // position between characters, 0 to the text's length
     std::int32_t anchor = 0;        // the selection's other end; equal to the caret when none
     std::int32_t firstVisible = 0;  // the first character shown when the text does not fit
     bool tapping = false;           // the focus comes from a tap, which has placed the caret
+    std::uint64_t lastTapMs = 0;    // the last tap on the field, for telling a double tap
+    Point lastTap{-1000, -1000};
 };
 
 struct Span {
@@ -156,6 +161,34 @@ bool handleKey(WindowHandle window, EntryState& state, std::uint32_t virtualKey)
     return true;
 }
 
+void selectAll(WindowHandle window, EntryState& state) {
+    state.anchor = 0;
+    state.caret = getWindowTextLength(window);
+    redraw(window);
+}
+
+// A tap places the caret; the second of a double tap selects the whole text.
+void tapAt(WindowHandle window, EntryState& state, Point point) {
+    const std::uint64_t now = nowMs();
+    const bool second = focusedWindow() == window && now - state.lastTapMs <= kDoubleTapMs &&
+                        std::abs(point.x - state.lastTap.x) <= kDoubleTapSlop &&
+                        std::abs(point.y - state.lastTap.y) <= kDoubleTapSlop;
+    state.lastTapMs = now;
+    state.lastTap = second ? Point{-1000, -1000} : point;  // a third tap starts afresh
+    if (second) {
+        selectAll(window, state);
+        return;
+    }
+    state.caret = state.anchor = caretAt(window, state, point.x);
+    if (focusedWindow() == window) {
+        redraw(window);
+        return;
+    }
+    state.tapping = true;
+    setFocus(window);
+    if (EntryState* still = stateOf(window)) still->tapping = false;
+}
+
 void typeCharacter(WindowHandle window, EntryState& state, char16_t character) {
     if (character < u' ' || character == 0x7F) return;  // control characters come as keys
     const bool digitsOnly = (styleOf(window) & control::EditDigitsOnly) != 0;
@@ -189,17 +222,13 @@ std::int32_t entryFieldProc(WindowHandle window, std::uint32_t event, std::uint3
         paint(window);
         return 0;
     case event::StylusDown:
-        if (state == nullptr || !isWindowEnabled(window)) return 0;
-        state->caret = state->anchor = caretAt(window, *state, unpackPoint(second).x);
-        if (focusedWindow() == window) {
-            redraw(window);
-        } else {
-            state->tapping = true;
-            setFocus(window);
-            if (EntryState* still = stateOf(window)) still->tapping = false;
-        }
+        if (state != nullptr && isWindowEnabled(window)) tapAt(window, *state, unpackPoint(second));
         return 0;
     case event::KeyDown:
+        if (state != nullptr && first == 'A' && isKeyDown(key::Control) && !isKeyDown(key::Alt)) {
+            selectAll(window, *state);
+            return 0;
+        }
         if (state != nullptr && handleKey(window, *state, first)) return 0;
         if (forwardDialogKey(window, first)) return 0;
         return defaultEventProc(window, event, first, second);

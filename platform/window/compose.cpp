@@ -259,4 +259,9 @@ void setNavigationOk(WindowHandle window, bool shown) {
     }
 }
 
+bool navigationOkShown(WindowHandle window) {
+    const WindowRecord* w = find(window);
+    return w != nullptr && w->navigationOk;
+}
+
 }  // namespace platform

@@ -46,8 +46,8 @@ TEST(NewGame, EntriesAreReadThroughTheParserWithinTheirCapacities) {
     };
     const Case cases[] = {
         {u"5", u"4", 5, 4},
-        {u" 4", u"", 4, 3},   // a leading space takes the tens position and adds nothing
-        {u"x4", u"", 4, 3},
+        {u" 4", u"", 4, 3},   // both fields take digits only: the space and the letter are refused
+        {u"x4", u"4 ", 4, 4},
         {u"0007", u"", 7, 3},  // leading zeros add nothing
         {u"3", u"04", 3, 4},
     };
@@ -192,3 +192,46 @@ TEST(NewGame, EntriesOutsideTheWorkingRangeAreRefusedAndLoseNothing) {
 }
 
 }  // namespace
+
+// A tap places the caret after the "2"; Ctrl+A or a double tap selects the whole entry, so the
+// digit typed next replaces it. A space is refused by both fields.
+TEST(NewGame, ControlAOrADoubleTapSelectsAFieldsTextAndASpaceIsRefused) {
+    Script script;
+    headless_run::chooseMenuItem(script, MenuItem::NewGame);
+    headless_run::tap(script, headless_run::boxesField());
+    headless_run::typeText(script, u" ");
+    headless_run::pressWithControl(script, 'A');
+    headless_run::typeText(script, u"5");
+    headless_run::tap(script, headless_run::colorsField());
+    headless_run::tap(script, headless_run::colorsField());
+    headless_run::typeText(script, u"4 ");
+    check(script, [&] {
+        EXPECT_EQ(controlText(IDC_BOXES), u"5");
+        EXPECT_EQ(controlText(IDC_COLORS), u"4");
+    });
+    headless_run::tap(script, headless_run::startGameButton());
+    check(script, [&] {
+        EXPECT_EQ(core::theGame().board.gridSide, 5);
+        EXPECT_EQ(core::theGame().board.palette.size(), 4u);
+    });
+    EXPECT_EQ(runScript(script).exitCode, 0);
+}
+
+// Escape closes each information dialog as its Done does, and cancels New Game.
+TEST(Dialogs, EscapeClosesEachDialogAndCancelsNewGame) {
+    for (const MenuItem item : {MenuItem::About, MenuItem::HowToPlay, MenuItem::GameOptions, MenuItem::NewGame}) {
+        Script script;
+        headless_run::chooseMenuItem(script, item);
+        check(script, [&] { EXPECT_NE(activeDialog(), mainWindow()); });
+        if (item == MenuItem::NewGame) {
+            headless_run::tap(script, headless_run::boxesField());
+            headless_run::typeText(script, u"6");
+        }
+        headless_run::press(script, platform::key::Escape);
+        check(script, [&] {
+            EXPECT_EQ(activeDialog(), mainWindow()) << "menu item " << static_cast<int>(item);
+            EXPECT_EQ(core::theGame().state, core::GameState::Idle);
+        });
+        EXPECT_EQ(runScript(script).exitCode, 0);
+    }
+}

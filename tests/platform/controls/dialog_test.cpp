@@ -82,7 +82,7 @@ TEST_F(DialogTest, TabAndShiftTabWalkTheTabStopsInTemplateOrderAndWrap) {
                                                    kPlainField}));
 }
 
-TEST_F(DialogTest, EnterPressesTheFocusedButtonElseTheDefaultOneAndEscapeIsCancel) {
+TEST_F(DialogTest, EnterPressesTheFocusedButtonElseTheDefaultOneAndEscapeIsCancelOrTheOk) {
     struct Case {
         const char* name;
         std::int32_t dialog;
@@ -95,6 +95,7 @@ TEST_F(DialogTest, EnterPressesTheFocusedButtonElseTheDefaultOneAndEscapeIsCance
         {"Enter in a field", kFormDialog, {tapControl(kPlainField), type(u"5"), press({key::Return})}, kStart},
         {"Escape", kFormDialog, {tapControl(kPlainField), press({key::Escape})}, kCancel},
         {"Enter without buttons is command 1", kInfoDialog, {press({key::Return})}, 1},
+        {"Escape where the ok shows is the ok, command 1", kInfoDialog, {press({key::Escape})}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

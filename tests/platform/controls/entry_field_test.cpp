@@ -28,7 +28,8 @@ TEST_F(EntryFieldTest, TypingAndTheEditingKeys) {
     };
     const std::vector<Case> cases = {
         {"any characters", kPlainField, {type(u"a1 b&")}, u"a1 b&"},
-        {"digits only refuses the rest", kDigitsField, {type(u"a1 b2-")}, u"12"},
+        {"digits only refuses the rest, typed or pasted at once", kDigitsField, {type(u"a1 b2-")}, u"12"},
+        {"digits only refuses the space key", kDigitsField, {press({'4', key::Space})}, u"4"},
         {"keyboard keys translate to characters", kDigitsField, {press({'4', 'Q', '2'})}, u"42"},
         {"Backspace after Left", kPlainField, {type(u"abc"), press({key::Left, key::Back})}, u"ac"},
         {"Delete at Home", kPlainField, {type(u"abc"), press({key::Home, key::Delete})}, u"bc"},
@@ -85,6 +86,14 @@ TEST_F(EntryFieldTest, FocusFromTheKeyboardOrTheDialogSelectsTheWholeTextAndATap
         getWindowRect(controlOfActiveDialog(kPlainField), &field);
         return tapAt({field.left + 3 + textWidth(u"2"), (field.top + field.bottom) / 2})();
     };
+    const Action controlA = [] {
+        std::vector<HeadlessBackend::Step> steps{HeadlessBackend::keyDown(key::Control)};
+        const auto a = HeadlessBackend::press('A');
+        steps.insert(steps.end(), a.begin(), a.end());
+        steps.push_back(HeadlessBackend::keyUp(key::Control));
+        return steps;
+    };
+    const Action aSecondLater = [] { return std::vector<HeadlessBackend::Step>{HeadlessBackend::advance(1000)}; };
     struct Case {
         const char* name;
         std::vector<Action> actions;
@@ -104,6 +113,13 @@ TEST_F(EntryFieldTest, FocusFromTheKeyboardOrTheDialogSelectsTheWholeTextAndATap
          u"3"},
         {"Tab selects again after a tap", {tapAfterFirstCharacter, press({key::Tab}), shiftTab(), type(u"7")}, u"7",
          u"3"},
+        {"Ctrl+A after a tap selects the whole text", {tapAfterFirstCharacter, controlA, type(u"7")}, u"7", u"3"},
+        {"a double tap selects the whole text", {tapAfterFirstCharacter, tapAfterFirstCharacter, type(u"7")}, u"7",
+         u"3"},
+        {"a third tap places the caret again",
+         {tapAfterFirstCharacter, tapAfterFirstCharacter, tapAfterFirstCharacter, type(u"7")}, u"275", u"3"},
+        {"two taps a second apart each place the caret",
+         {tapAfterFirstCharacter, aSecondLater, tapAfterFirstCharacter, type(u"7")}, u"275", u"3"},
     };
     behaviour = [&](WindowHandle dialog, std::uint32_t event, std::uint32_t first, std::uint32_t) -> std::int32_t {
         if (event == event::DialogStart) {
