@@ -13,13 +13,14 @@ play: deps-build
 	cmake --build --preset default --target kelvaro -j $(JOBS)
 	./build/default/shell/kelvaro
 
-# The everyday loop: the normal build and its tests, without the browser tests (they need the
-# web build), the sanitizers or the fuzzers; `make test` runs all of those too.
+# The everyday loop: the normal build and its unit tests (label unit: in-process and headless,
+# seconds in all). `make test` also runs the long, real-window, package and browser tests, the
+# sanitizers and the fuzzers.
 check:
 	@tools/install-deps.sh build test
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
-	ctest --preset default -j $(JOBS) -E '^web_'
+	ctest --preset default -j $(JOBS) -L '^unit$$'
 
 test: web-site web-test-deps
 	@tools/install-deps.sh build test

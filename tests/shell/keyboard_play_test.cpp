@@ -10,7 +10,7 @@
 #include "render/highlight.h"
 #include "shell/context.h"
 #include "resources/ids.h"
-#include "tools/headless-run/headless_run.h"
+#include "shell/entry/headless_run.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "program_probe.h"
 #include "shell/context.h"
-#include "tools/headless-run/headless_run.h"
+#include "shell/entry/headless_run.h"
 
 namespace {
 

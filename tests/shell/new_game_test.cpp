@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "program_probe.h"
 #include "resources/ids.h"
-#include "tools/headless-run/headless_run.h"
+#include "shell/entry/headless_run.h"
 
 namespace {
 

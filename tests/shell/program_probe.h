@@ -8,7 +8,7 @@
 
 #include "core/board.h"
 #include "platform/types.h"
-#include "tools/headless-run/headless_run.h"
+#include "shell/entry/headless_run.h"
 
 namespace shell_testing {
 

@@ -9,7 +9,7 @@
 #include "render/renderer.h"
 #include "resources/ids.h"
 #include "shell/main_window.h"
-#include "tools/headless-run/headless_run.h"
+#include "shell/entry/headless_run.h"
 
 namespace {
 

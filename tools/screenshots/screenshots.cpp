@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/headless/headless_backend.h"
-#include "tools/headless-run/headless_run.h"
+#include "shell/entry/headless_run.h"
 
 namespace {
 

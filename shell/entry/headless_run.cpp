@@ -1,5 +1,5 @@
 // Runs the program headless and knows where its menus and dialog controls are on the screen.
-#include "tools/headless-run/headless_run.h"
+#include "shell/entry/headless_run.h"
 
 #include "core/board.h"
 #include "platform/window.h"
