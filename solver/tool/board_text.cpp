@@ -65,7 +65,7 @@ private:
 std::size_t mostTextFor(std::string_view firstLine) {
     long long n = kLargestGridSide;
     std::array<long long, 4> values{};
-    if (readIntegers(firstLine, values) >= 1 && values[0] >= 0 && values[0] < kLargestGridSide) n = values[0];
+    if (readIntegers(firstLine, values) >= 1 && values[0] >= 1 && values[0] < kLargestGridSide) n = values[0];
     const auto lines = static_cast<std::size_t>(n * n + 2);  // tile lines, the first, a blank last
     return lines * (kLongestLine + 1);
 }
@@ -126,8 +126,8 @@ ParsedBoard parseBoardText(std::string_view text) {
     if (readIntegers(line, values) != 2)
         return failure(lineNumber, "expected two integers \"N C\" (grid side and color count)");
     const long long n = values[0], colors = values[1];
-    if (n < 0 || n > kLargestGridSide)
-        return failure(lineNumber, "grid side must be 0 to " + std::to_string(kLargestGridSide));
+    if (n < 1 || n > kLargestGridSide)
+        return failure(lineNumber, "grid side must be 1 to " + std::to_string(kLargestGridSide));
     if (colors < 1 || colors > core::kEdgeColors)
         return failure(lineNumber, "color count must be 1 to " + std::to_string(core::kEdgeColors));
 
@@ -146,6 +146,9 @@ ParsedBoard parseBoardText(std::string_view text) {
                 return failure(lineNumber, "color " + std::to_string(v) + " is not 0 to " + std::to_string(core::kEdgeColors - 1));
             used |= 1u << v;
         }
+        if (std::popcount(used) > colors)
+            return failure(lineNumber, "the tiles use " + std::to_string(std::popcount(used)) + " colors, more than the " +
+                                           std::to_string(colors) + " announced on line 1");
         board.rows[static_cast<std::size_t>(i / n)][static_cast<std::size_t>(i % n)] =
             core::Tile{static_cast<core::EdgeColor>(values[0]), static_cast<core::EdgeColor>(values[1]),
                        static_cast<core::EdgeColor>(values[2]), static_cast<core::EdgeColor>(values[3])};
@@ -154,10 +157,6 @@ ParsedBoard parseBoardText(std::string_view text) {
         ++lineNumber;
         if (!blank(line)) return failure(lineNumber, "unexpected text after the last tile");
     }
-    const int distinct = std::popcount(used);
-    if (distinct > colors)
-        return failure(1, "the tiles use " + std::to_string(distinct) + " colors, more than the " +
-                              std::to_string(colors) + " announced");
     board.origin = core::gridOriginFor(board.gridSide);
     parsed.ok = true;
     return parsed;

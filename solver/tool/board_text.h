@@ -11,9 +11,10 @@
 
 namespace solve_tool {
 
-// The format: a first line "N C" (grid side, color count 1 to 8), then N * N lines
-// "top bottom left right", row by row, left to right, each color 0 to 7. Blank lines at
-// the end are allowed; anything else after the last tile is not.
+// The format: a first line "N C" (grid side 1 to kLargestGridSide, color count 1 to 8), then
+// N * N lines "top bottom left right", row by row, left to right, each color 0 to 7 and at most
+// C different ones in all. Blank lines at the end are allowed; anything else after the last
+// tile is not.
 struct ParsedBoard {
     bool ok = false;
     std::string error;  // what is wrong and on which line, when not ok

@@ -29,7 +29,6 @@ TEST(BoardText, ReadsTilesRowByRow) {
     EXPECT_EQ(p.board.at(1, 0), (core::Tile{3, 2, 1, 0}));
     EXPECT_EQ(p.board.at(0, 1), (core::Tile{1, 1, 1, 1}));
     EXPECT_EQ(p.board.at(1, 1), (core::Tile{2, 2, 7, 2}));
-    EXPECT_TRUE(parse("0 1\n").ok);
 }
 
 TEST(BoardText, RefusesMalformedInputNamingTheLine) {
@@ -41,6 +40,7 @@ TEST(BoardText, RefusesMalformedInputNamingTheLine) {
         {"", "line 1: empty input"},
         {"2\n", "line 1: expected two integers"},
         {"2 x\n", "line 1: expected two integers"},
+        {"0 1\n", "line 1: grid side must be 1 to 2000"},
         {"-1 2\n", "line 1: grid side must be"},
         {"99999 2\n", "line 1: grid side must be"},
         {"2 0\n", "line 1: color count must be 1 to 8"},
@@ -53,7 +53,8 @@ TEST(BoardText, RefusesMalformedInputNamingTheLine) {
         {"1 4\n0 -1 2 1\n", "line 2: color -1 is not 0 to 7"},
         {"2 2\n0 1 0 1\n0 1 0 1\n", "line 4: input ends after 2 of 4 tiles"},
         {"1 2\n0 1 0 1\n0 1 0 1\n", "line 3: unexpected text after the last tile"},
-        {"1 2\n0 1 2 1\n", "line 1: the tiles use 3 colors, more than the 2 announced"},
+        {"1 2\n0 1 2 1\n", "line 2: the tiles use 3 colors, more than the 2 announced on line 1"},
+        {"2 2\n0 1 0 1\n1 1 0 0\n0 0 7 0\n1 1 1 1\n", "line 4: the tiles use 3 colors"},
     };
     for (const Case& c : cases) {
         const solve_tool::ParsedBoard p = parse(c.text);
