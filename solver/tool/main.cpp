@@ -1,31 +1,17 @@
 // kelvaro-solve: solves a board given as text and prints the turns of every tile.
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "build_info.h"
 #include "solver/solver.h"
 #include "solver/tool/board_text.h"
+#include "solver/tool/command_line.h"
 
 namespace {
-
-int usage() {
-    std::cerr << "usage: kelvaro-solve [--time] [--time-limit SECONDS] [FILE]\n"
-                 "  reads \"N C\" then N*N lines \"top bottom left right\" from FILE or standard input\n"
-                 "  --time-limit: stop the search after SECONDS and print the best arrangement found,\n"
-                 "  marked \"unproven\" unless it was proven in time\n";
-    return 2;
-}
-
-// A positive number of seconds, or a negative value when the text is not one.
-double parseSeconds(const std::string& text) {
-    double seconds = -1;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    return ec == std::errc{} && end == text.data() + text.size() && seconds > 0 ? seconds : -1;
-}
 
 // The answer's text: the summary line, then one line of turns per row.
 std::string answerText(const solver::SolveResult& result) {
@@ -47,28 +33,30 @@ std::string answerText(const solver::SolveResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool showTime = false;
-    double timeLimit = 0;
-    std::string path;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--time") showTime = true;
-        else if (arg == "--time-limit" && i + 1 < argc) {
-            timeLimit = parseSeconds(argv[++i]);
-            if (timeLimit <= 0) return usage();
-        } else if (arg == "-h" || arg == "--help") return usage();
-        else if (arg.size() > 1 && arg[0] == '-') return usage();
-        else if (!path.empty()) return usage();
-        else path = arg;
-    }
     const auto start = std::chrono::steady_clock::now();
-    const std::string source = path.empty() || path == "-" ? std::string("stdin") : path;
+    const solve_tool::CommandLine command = solve_tool::parseCommandLine(argc, argv);
+    switch (command.action) {
+    case solve_tool::CommandLine::Action::showHelp:
+        std::cout << solve_tool::usageText();
+        return 0;
+    case solve_tool::CommandLine::Action::showVersion:
+        std::cout << "kelvaro-solve " << build_info::kVersion << "\n";
+        return 0;
+    case solve_tool::CommandLine::Action::refuse:
+        std::cerr << "kelvaro-solve: " << command.error << " (kelvaro-solve --help lists the options)\n";
+        return 2;
+    case solve_tool::CommandLine::Action::solve:
+        break;
+    }
+    const solve_tool::ToolOptions& options = command.options;
+    const bool fromStdin = options.path.empty() || options.path == "-";
+    const std::string source = fromStdin ? std::string("stdin") : options.path;
 
     std::FILE* in = stdin;
-    if (source != "stdin") {
-        in = std::fopen(path.c_str(), "rb");
+    if (!fromStdin) {
+        in = std::fopen(options.path.c_str(), "rb");
         if (in == nullptr) {
-            std::cerr << "kelvaro-solve: cannot open " << path << ": " << std::strerror(errno) << "\n";
+            std::cerr << "kelvaro-solve: cannot open " << options.path << ": " << std::strerror(errno) << "\n";
             return 1;
         }
     }
@@ -89,9 +77,9 @@ int main(int argc, char** argv) {
     solver::SolveLimits limits;
     limits.maxFrontierStates = std::int64_t{1} << 22;
     limits.maxTotalStates = std::int64_t{1} << 26;
-    if (timeLimit > 0)
+    if (options.timeLimitSeconds)
         limits.deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                      std::chrono::duration<double>(timeLimit));
+                                      std::chrono::duration<double>(*options.timeLimitSeconds));
     const auto solveStart = std::chrono::steady_clock::now();
     const solver::SolveResult result = solver::solveBoard(parsed.board, limits);
     const auto solving = std::chrono::steady_clock::now() - solveStart;
@@ -104,7 +92,7 @@ int main(int argc, char** argv) {
                   << "\n";
         return 1;
     }
-    if (showTime)
+    if (options.showTime)
         std::cerr << std::chrono::duration_cast<std::chrono::microseconds>(solving).count() << " us\n";
     return 0;
 }
