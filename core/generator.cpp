@@ -1,4 +1,5 @@
-// Puzzle generation: the Palette, the matched-then-turned tiles, GridOrigin; and the seeding.
+// Puzzle generation: the Palette, the matched-then-turned tiles, GridOrigin, dealing again a
+// board won before its first tap; and the seeding.
 #include "core/generator.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ Palette choosePalette(RandomSource& source, std::int32_t colors) {
 
 }  // namespace
 
-bool newGame(Board& board, RandomSource& source, std::int32_t n, std::int32_t colors) {
+bool dealBoard(Board& board, RandomSource& source, std::int32_t n, std::int32_t colors) {
     if (n < 0 || colors < 1 || colors > kEdgeColors) return false;
 
     Palette palette = choosePalette(source, colors);
@@ -56,6 +57,15 @@ bool newGame(Board& board, RandomSource& source, std::int32_t n, std::int32_t co
     built.origin = gridOriginFor(n);
     built.palette = std::move(palette);
     board = std::move(built);
+    return true;
+}
+
+bool newGame(Board& board, RandomSource& source, std::int32_t n, std::int32_t colors) {
+    if (!dealBoard(board, source, n, colors)) return false;
+    const bool couldMismatch = n >= 2 && colors >= 2;
+    while (couldMismatch && isSolved(board)) {
+        (void)dealBoard(board, source, n, colors);  // accepted once, so accepted again
+    }
     return true;
 }
 

@@ -19,6 +19,11 @@ inline constexpr std::int32_t kClassicColorCount = 4;
 // board, so every puzzle can be solved.
 // Refuses n < 0 and colors outside 1 to 8: returns false and leaves board and source alone.
 // Any n >= 0 whose tiles fit in memory is accepted; n = 0 gives a board without tiles.
+[[nodiscard]] bool dealBoard(Board& board, RandomSource& source, std::int32_t n, std::int32_t colors);
+
+// A new game: dealBoard, dealt again from the next draws for as long as a board of side 2 or
+// more with 2 or more colors comes out with nothing mismatched, so no game is won before its
+// first tap. Smaller boards and a single color are dealt once: no turn could unsolve them.
 [[nodiscard]] bool newGame(Board& board, RandomSource& source, std::int32_t n, std::int32_t colors);
 
 // The same on the run's board and source. Does not touch GameState.

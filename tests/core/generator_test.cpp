@@ -1,4 +1,5 @@
-// Puzzle generation: palette rule, draw order and counts, solvability, refusals, seeding.
+// Puzzle generation: palette rule, draw order and counts, solvability, no game won before it
+// starts, refusals, seeding.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -73,7 +74,7 @@ TEST(NewGame, TwoByTwoDrawsInTheirOrderAndCopiesUnturnedEdges) {
         1, 2, 5,           // (1, 1): bottom 1, right 2, two turns; top 0 from (1, 0), left 3 from (0, 1)
     });
     core::Board board;
-    ASSERT_TRUE(core::newGame(board, source, 2, 4));
+    ASSERT_TRUE(core::dealBoard(board, source, 2, 4));
     EXPECT_EQ(source.used, 20u);
     EXPECT_EQ(board.gridSide, 2);
     EXPECT_EQ(board.at(0, 0), (Tile{1, 0, 2, 3}));
@@ -89,9 +90,9 @@ TEST(NewGame, TilesTakeThreeNSquaredPlusTwoNDrawsAfterThePalette) {
             const std::uint32_t seed = static_cast<std::uint32_t>(100 * colors + n);
             RecordingSource paletteOnly(seed);
             core::Board board;
-            ASSERT_TRUE(core::newGame(board, paletteOnly, 0, colors));
+            ASSERT_TRUE(core::dealBoard(board, paletteOnly, 0, colors));
             RecordingSource whole(seed);
-            ASSERT_TRUE(core::newGame(board, whole, n, colors));
+            ASSERT_TRUE(core::dealBoard(board, whole, n, colors));
             EXPECT_EQ(static_cast<std::int64_t>(whole.draws.size()),
                       static_cast<std::int64_t>(paletteOnly.draws.size()) + tileDraws(n))
                 << "n " << n << " colors " << colors;
@@ -150,6 +151,69 @@ TEST(NewGame, EveryBoardIsAMatchedBoardTurned) {
                 ASSERT_TRUE(core::isSolved(board)) << "seed " << seed << " n " << n << " colors " << colors;
             }
         }
+    }
+}
+
+// A 2 x 2 deal with nothing mismatched is dealt again from the draws that follow it.
+TEST(NewGame, DealsAgainABoardWonBeforeItsFirstTap) {
+    std::vector<std::int32_t> won = {0, 1};    // Palette 0, 1
+    won.resize(2 + 16, 0);                     // every edge color 0, no turns: matched
+    const std::vector<std::int32_t> second = {
+        0, 1,                                  // Palette 0, 1
+        1, 0, 0, 0, 2,                         // (0, 0): top 1, the rest 0, two turns: bottom 1
+        0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0,     // (1, 0), (0, 1), (1, 1): all 0, unturned
+    };
+    std::vector<std::int32_t> script = won;
+    script.insert(script.end(), second.begin(), second.end());
+
+    ScriptedSource source(script);
+    core::Board board;
+    ASSERT_TRUE(core::newGame(board, source, 2, 2));
+    EXPECT_EQ(source.used, script.size());
+    ScriptedSource secondOnly(second);
+    core::Board expected;
+    ASSERT_TRUE(core::dealBoard(expected, secondOnly, 2, 2));
+    EXPECT_EQ(board, expected);
+    EXPECT_FALSE(core::isSolved(board));
+}
+
+// Over many seeds, every side 2 to 14 and every color count 2 to 8: no game starts won, and a
+// deal that was not won is kept exactly, draws and all.
+TEST(NewGame, NoDealtBoardIsWonAndUnwonDealsStayAsTheyWere) {
+    int dealtAgain = 0;
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+        for (std::int32_t n = 2; n <= 14; ++n) {
+            for (std::int32_t colors = 2; colors <= 8; ++colors) {
+                const std::uint32_t seedValue = seed * 977 + static_cast<std::uint32_t>(n * 8 + colors);
+                core::SeededRandomSource once(seedValue);
+                core::SeededRandomSource game(seedValue);
+                core::Board first, dealt;
+                ASSERT_TRUE(core::dealBoard(first, once, n, colors));
+                ASSERT_TRUE(core::newGame(dealt, game, n, colors));
+                ASSERT_FALSE(core::isSolved(dealt)) << "seed " << seedValue << " n " << n << " colors " << colors;
+                if (core::isSolved(first)) {
+                    ++dealtAgain;
+                } else {
+                    ASSERT_EQ(dealt, first) << "seed " << seedValue << " n " << n << " colors " << colors;
+                    ASSERT_EQ(game.draw(), once.draw()) << "the same draws were taken";
+                }
+            }
+        }
+    }
+    EXPECT_GT(dealtAgain, 0) << "the seeds must include won deals";
+}
+
+// Sides 0 and 1 and a single color cannot be unsolved by any turn: dealt once, as before.
+TEST(NewGame, BoardsNoTurnCouldUnsolveAreDealtOnce) {
+    struct Case { std::int32_t n; std::int32_t colors; };
+    for (const Case c : {Case{0, 3}, Case{1, 4}, Case{2, 1}, Case{9, 1}}) {
+        core::SeededRandomSource once(21), game(21);
+        core::Board first, dealt;
+        ASSERT_TRUE(core::dealBoard(first, once, c.n, c.colors));
+        ASSERT_TRUE(core::newGame(dealt, game, c.n, c.colors));
+        EXPECT_EQ(dealt, first) << "n " << c.n << " colors " << c.colors;
+        EXPECT_TRUE(core::isSolved(dealt));
+        EXPECT_EQ(game.draw(), once.draw()) << "n " << c.n << " colors " << c.colors;
     }
 }
 
