@@ -33,7 +33,22 @@ TEST(NewGame, StartGameAtOnceGivesATwoByTwoGameWithThreeColors) {
         EXPECT_EQ(game.board.gridSide, 2);
         EXPECT_EQ(game.board.palette.size(), 3u);
         EXPECT_NE(game.state, core::GameState::Idle);
+        EXPECT_FALSE(core::isSolved(game.board)) << "a new game is never won before its first tap";
         EXPECT_TRUE(screenShowsBackBuffer());
+    });
+    EXPECT_EQ(runScript(script).exitCode, 0);
+}
+
+// The labels promise what Start Game accepts: sides 2 to 14, colors 2 to 8.
+TEST(NewGame, LabelsGiveTheRangesTheDialogAccepts) {
+    Script script;
+    headless_run::chooseMenuItem(script, MenuItem::NewGame);
+    check(script, [&] {
+        std::vector<std::u16string> labels;
+        for (auto child = platform::firstChild(activeDialog()); child; child = platform::nextSibling(child)) {
+            if (platform::controlIdOf(child) == -1) labels.push_back(windowText(child));
+        }
+        EXPECT_EQ(labels, (std::vector<std::u16string>{u"# of Boxes\u00B2 (2 - 14)", u"# of Colors (2 - 8)"}));
     });
     EXPECT_EQ(runScript(script).exitCode, 0);
 }
