@@ -3,12 +3,11 @@
 # (the solver on a board, the game under Xvfb to its title screen), the desktop entry and the
 # AppStream metadata validate and name what the tree holds, every icon has its size, both
 # manual pages render, and no installed file names the build or source folder.
-#   install_tree_test.sh BUILD_DIR SOURCE_DIR
+#   install_tree_test.sh BUILD_DIR SOURCE_DIR APP_ID
 set -eu
-build=$(cd "$1" && pwd); source=$(cd "$2" && pwd)
+build=$(cd "$1" && pwd); source=$(cd "$2" && pwd); id=$3
 here=$(dirname "$0")
 . "$here/../xvfb/xvfb-session.sh" desktop-file-validate appstreamcli man identify xdotool import convert compare
-id=example.kelvaro.Kelvaro
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
 (cd "$root" && find . -type f | sort) >"$work/files"
@@ -23,15 +22,34 @@ for folder in "$build" "$source"; do
   if grep -rlF "$folder" "$root" >"$work/paths"; then fail "installed files name $folder: $(cat "$work/paths")"; fi
 done
 
-desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+# SingleMainWindow came with version 1.5 of the desktop entry format; desktop-file-validate
+# before 0.27 does not know it yet and calls it an extension, its only complaint allowed here.
+desktop-file-validate "$root/usr/share/applications/$id.desktop" >"$work/validate" 2>&1 || true
+if grep -v 'key "SingleMainWindow" in group "Desktop Entry", but keys extending the format should start with "X-"' \
+     "$work/validate" >"$work/validate-rest"; then
+  fail "desktop-file-validate: $(cat "$work/validate-rest")"
+fi
 grep -qx 'Exec=kelvaro' "$root/usr/share/applications/$id.desktop" || fail "the entry does not start kelvaro"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "the entry does not name the icon $id"
 grep -qx 'Categories=Game;LogicGame;' "$root/usr/share/applications/$id.desktop" || fail "the entry's categories"
+# Docks match the window to its entry by the window's class; the game keeps one window.
+grep -qx "StartupWMClass=$id" "$root/usr/share/applications/$id.desktop" || fail "the entry's StartupWMClass is not $id"
+grep -qx 'SingleMainWindow=true' "$root/usr/share/applications/$id.desktop" || fail "the entry does not say SingleMainWindow=true"
+grep -q "<project_license>MIT</project_license>" "$root/usr/share/metainfo/$id.metainfo.xml" || fail "the metadata's licence"
+# The copyright file in Debian's machine-readable format: MIT for the project, the font's own
+# licence for the glyph tables, each licence's text given.
+copyright="$root/usr/share/doc/kelvaro/copyright"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" || fail "the copyright file's format line"
+for licence in MIT Bitstream-Vera; do
+  [ "$(grep -cx "License: $licence" "$copyright")" -ge 2 ] || fail "the copyright file names $licence without its text"
+done
+grep -q "^ Permission is hereby granted" "$copyright" || fail "no licence text in the copyright file"
+if grep -q '@[A-Z_]*@' "$copyright"; then fail "an unfilled placeholder in the copyright file"; fi
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 # The metadata with what it refers to in the tree: the desktop entry it launches, the icons.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 
-for size in 16 32 48 64 128 256; do
+for size in 16 32 48 64 128 256 512; do
   icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
   [ "$(identify -format '%m %wx%h' "$icon")" = "PNG ${size}x${size}" ] || fail "the ${size}x${size} icon is $(identify "$icon")"

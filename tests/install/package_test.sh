@@ -2,9 +2,9 @@
 # The Debian package of a build folder: built by CPack, clean under lintian, its dependencies
 # computed, installed with dpkg into a scratch root (never into this machine), its files listed
 # and present, the solver run from there, then purged leaving nothing behind.
-#   package_test.sh BUILD_DIR
+#   package_test.sh BUILD_DIR APP_ID
 set -eu
-build=$(cd "$1" && pwd)
+build=$(cd "$1" && pwd); id=$2
 here=$(dirname "$0")
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps file lintian; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/install-deps.sh test installs it)"; exit 1; }
@@ -26,7 +26,7 @@ lintian --fail-on error,warning "$deb" || fail "lintian"
 version=$(dpkg-deb --field "$deb" Version)
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kelvaro/changelog.gz | gzip -dc | head -n 1 |
   grep -q "^kelvaro ($version) " || fail "the changelog's newest entry is not $version"
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/example.kelvaro.Kelvaro.metainfo.xml |
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/$id.metainfo.xml |
   grep -m 1 '<release ' | grep -q "version=\"$version\"" || fail "the metadata's newest release is not $version"
 
 # A scratch root whose package database starts as this machine's, so that the package's
