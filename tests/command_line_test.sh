@@ -1,8 +1,8 @@
 #!/bin/sh
 # The command-line conventions of one program: --help and --version on standard output with
 # status 0 and nothing on standard error; an unknown option refused in one line on standard
-# error with status 2 and nothing on standard output. Each run is bounded, so a program that
-# starts its real work instead of answering fails rather than hangs.
+# error with status 2 and nothing on standard output. Each run has no display (DISPLAY and
+# WAYLAND_DISPLAY unset) and 10 s, so a program that tries to open a window to answer fails.
 # Usage: command_line_test.sh PROGRAM NAME VERSION
 set -u
 program=$1 name=$2 version=$3
@@ -14,7 +14,7 @@ fail() { echo "FAIL: $name $*"; failed=1; }
 # run EXPECTED_STATUS ARG...: runs the program; its streams land in $out and $err.
 run() {
   expected=$1; shift
-  timeout 10 "$program" "$@" >"$out" 2>"$err" </dev/null
+  timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$@" >"$out" 2>"$err" </dev/null
   status=$?
   [ "$status" -eq "$expected" ] || fail "$*: exit status $status, expected $expected ($(head -c 300 "$err"))"
 }
