@@ -53,6 +53,9 @@ for size in 16 32 48 64 128 256 512; do
   icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
   [ "$(identify -format '%m %wx%h' "$icon")" = "PNG ${size}x${size}" ] || fail "the ${size}x${size} icon is $(identify "$icon")"
+  # A shape on transparency, as desktop icons are: clear corners, an opaque middle.
+  [ "$(convert "$icon" -format '%[fx:p{0,0}.a] %[fx:p{w/2,h/2}.a]' info:)" = "0 1" ] ||
+    fail "the ${size}x${size} icon is not a shape on transparency"
 done
 
 for page in kelvaro kelvaro-solve; do

@@ -1,4 +1,4 @@
-// Writes RGB pixels as a PNG file through stb_image_write.
+// Writes pixels as a PNG file through stb_image_write.
 #include "png_file.h"
 
 #include <cstdint>
@@ -13,6 +13,10 @@ bool writeRgbPng(const std::string& path, int width, int height, const std::vect
     rgb.reserve(pixels.size() * 3);
     for (const Rgb8& p : pixels) rgb.insert(rgb.end(), {p.r, p.g, p.b});
     return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+}
+
+bool writeRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
 }  // namespace images
