@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -241,7 +244,44 @@ struct SdlBackend::Host {
     }
 };
 
-SdlBackend::SdlBackend() : host_(std::make_unique<Host>()) {
+namespace {
+
+// The window's class and Wayland app id: SDL reads them from its environment when its video
+// starts. A value the user has set already stands.
+void nameWindowClass(const std::string& appId) {
+    if (appId.empty()) return;
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+// The window's icon at every size given: on X11 all of them in _NET_WM_ICON, so that each
+// panel picks the size it shows; elsewhere the largest through SDL, which takes one.
+void setWindowIcons(SDL_Window* window, const std::vector<IconPixels>& icons) {
+    if (icons.empty()) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(window, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
+        const std::vector<unsigned long> values = netWmIconValues(icons);
+        Display* display = system.info.x11.display;
+        XChangeProperty(display, system.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()),
+                        static_cast<int>(values.size()));
+        return;
+    }
+#endif
+    const IconPixels& largest = *std::max_element(
+        icons.begin(), icons.end(), [](const IconPixels& a, const IconPixels& b) { return a.width < b.width; });
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(largest.rgba.data()), largest.width,
+                                                              largest.height, 32, largest.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(const WindowIdentity& identity) : host_(std::make_unique<Host>()) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel: crisp at every factor
     // Scaling a 240 x 320 picture needs no graphics card: the software renderer starts in a
     // fraction of the time and memory of a GL context. SDL_RENDER_DRIVER still overrides it.
@@ -252,6 +292,7 @@ SdlBackend::SdlBackend() : host_(std::make_unique<Host>()) {
     // well after a dialog closed could be lost.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     offerOnlyVisibleDrivers();
+    nameWindowClass(identity.appId);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         host_->error = noDisplayMessage();
         return;
@@ -268,6 +309,7 @@ SdlBackend::SdlBackend() : host_(std::make_unique<Host>()) {
         return;
     }
     SDL_SetWindowMinimumSize(host_->window, kScreenWidth, kScreenHeight);
+    setWindowIcons(host_->window, decodeIcons(identity.iconPngs));
     host_->renderer = SDL_CreateRenderer(host_->window, -1, 0);
     if (host_->renderer == nullptr) host_->renderer = SDL_CreateRenderer(host_->window, -1, SDL_RENDERER_SOFTWARE);
     if (host_->renderer != nullptr) {

@@ -6,13 +6,15 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/window_identity.h"
 
 namespace platform {
 
 class SdlBackend final : public Backend {
 public:
-    // Opens the (hidden) desktop window; it appears with the first frame. Check ok() after.
-    SdlBackend();
+    // Opens the (hidden) desktop window, with the class and icons of `identity`; it appears with
+    // the first frame. Check ok() after.
+    explicit SdlBackend(const WindowIdentity& identity = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

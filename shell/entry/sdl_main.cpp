@@ -1,5 +1,5 @@
-// The real-window program: its two informational options, then the SDL backend, the embedded
-// resources, and the program itself.
+// The real-window program: its two informational options, then the SDL backend with the
+// window's class and icons, the embedded resources, and the program itself.
 #include <getopt.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "resources/embedded.h"
 #include "shell/app.h"
+#include "shell/entry/window_icons.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int answerCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (const int status = answerCommandLine(argc, argv); status >= 0) return status;
-    platform::SdlBackend backend;
+    platform::SdlBackend backend(platform::WindowIdentity{build_info::kAppId, shell::windowIconPngs()});
     if (!backend.ok()) {
         std::fprintf(stderr, "kelvaro: %s\n", backend.error().c_str());
         return 1;

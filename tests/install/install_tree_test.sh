@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch DESTDIR, and the tree it leaves: both programs run from it
-# (the solver on a board, the game under Xvfb to its title screen), the desktop entry and the
-# AppStream metadata validate and name what the tree holds, every icon has its size, both
-# manual pages render, and no installed file names the build or source folder.
+# (the solver on a board, the game under Xvfb to its title screen, its window's class and icon
+# those of the entry), the desktop entry and the AppStream metadata validate and name what the
+# tree holds, every icon has its size, both manual pages render, and no installed file names
+# the build or source folder.
 #   install_tree_test.sh BUILD_DIR SOURCE_DIR APP_ID
 set -eu
 build=$(cd "$1" && pwd); source=$(cd "$2" && pwd); id=$3
 here=$(dirname "$0")
-. "$here/../xvfb/xvfb-session.sh" desktop-file-validate appstreamcli man identify xdotool import convert compare
+. "$here/../xvfb/xvfb-session.sh" desktop-file-validate appstreamcli man identify xdotool xprop import convert compare python3
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
 (cd "$root" && find . -type f | sort) >"$work/files"
@@ -74,6 +75,14 @@ export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
 app=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kelvaro$' | head -n 1) || true
 [ -n "$wid" ] || fail "no visible window titled 'Kelvaro' within 10 s"
+# The window names its desktop entry: its class (both parts) is the entry's name without
+# .desktop and its StartupWMClass; its icon is the installed icon at every size from 16 to 256.
+class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
+[ "$(xprop -id "$wid" WM_CLASS)" = "WM_CLASS(STRING) = \"$id\", \"$id\"" ] && [ "$class" = "$id" ] ||
+  fail "the window's $(xprop -id "$wid" WM_CLASS), the entry $id.desktop, its StartupWMClass $class"
+xprop -id "$wid" -len 1000000 -notype 32c _NET_WM_ICON >"$work/icon-property"
+"$here/net_wm_icon_matches.py" "$work/icon-property" "$root/usr/share/icons/hicolor" "$id" 16 32 48 64 128 256 ||
+  fail "the window's icon is not the installed one"
 shown=""
 for _ in $(seq 50); do
   import -window "$wid" "$work/window.png" && convert "$work/window.png" -sample 240x320! "$work/screen.png"
