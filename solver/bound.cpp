@@ -4,6 +4,7 @@
 #include "solver/bound.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -21,8 +22,9 @@ struct Chain {
     std::vector<std::int32_t> tiles;
     Side out = Right, in = Left;
     double sign = 1;
-    // link[k][p][o]: 1 when tile k at option p and tile k + 1 at option o mismatch, else 0.
-    std::vector<std::array<Values, 4>> link;
+    // Bit 4p + o of link[k] set when tile k at option p and tile k + 1 at option o mismatch.
+    std::vector<std::uint16_t> link;
+    double mismatch(std::size_t k, std::uint8_t p, std::uint8_t o) const { return (link[k] >> (4 * p + o)) & 1u; }
 };
 
 class Chains {
@@ -45,10 +47,11 @@ public:
             for (std::size_t k = 0; k + 1 < chain.tiles.size(); ++k) {
                 const TileOptions& here = model.tiles[static_cast<std::size_t>(chain.tiles[k])];
                 const TileOptions& next = model.tiles[static_cast<std::size_t>(chain.tiles[k + 1])];
-                std::array<Values, 4>& link = chain.link.emplace_back();
+                std::uint16_t& link = chain.link.emplace_back();
                 for (std::uint8_t p = 0; p < here.count; ++p)
                     for (std::uint8_t o = 0; o < next.count; ++o)
-                        link[p][o] = here.option[p].edge[chain.out] != next.option[o].edge[chain.in] ? 1.0 : 0.0;
+                        if (here.option[p].edge[chain.out] != next.option[o].edge[chain.in])
+                            link = static_cast<std::uint16_t>(link | 1u << (4 * p + o));
             }
         }
         choice_.assign(chains_.size(), std::vector<std::uint8_t>(static_cast<std::size_t>(n)));
@@ -57,9 +60,23 @@ public:
     }
 
     // Sum of every chain's minimum under the current multipliers; choice_ holds each argmin.
-    double evaluate() {
+    // Past the deadline it stops and gives the sum of the chains solved so far, with `complete`
+    // cleared: a lower bound only while every multiplier is 0.
+    double evaluate(std::chrono::steady_clock::time_point deadline, bool& complete) {
+        constexpr std::size_t kTilesBetweenClockReads = 1 << 14;
         double total = 0;
-        for (std::size_t i = 0; i < chains_.size(); ++i) total += solveForward(chains_[i], choice_[i]);
+        std::size_t sinceClock = 0;
+        complete = true;
+        for (std::size_t i = 0; i < chains_.size(); ++i) {
+            if ((sinceClock += chains_[i].tiles.size()) >= kTilesBetweenClockReads) {
+                sinceClock = 0;
+                if (std::chrono::steady_clock::now() > deadline) {
+                    complete = false;
+                    return total;
+                }
+            }
+            total += solveForward(chains_[i], choice_[i]);
+        }
         return total;
     }
 
@@ -152,7 +169,7 @@ private:
                     const TileOptions& before = model_.tiles[static_cast<std::size_t>(chain.tiles[k - 1])];
                     best = kInfinity;
                     for (std::uint8_t p = 0; p < before.count; ++p) {
-                        const double v = forward_[k - 1][p] + chain.link[k - 1][p][o];
+                        const double v = forward_[k - 1][p] + chain.mismatch(k - 1, p, o);
                         if (v < best) {
                             best = v;
                             via = p;
@@ -186,7 +203,7 @@ private:
                     const TileOptions& after = model_.tiles[static_cast<std::size_t>(chain.tiles[k + 1])];
                     best = kInfinity;
                     for (std::uint8_t p = 0; p < after.count; ++p)
-                        best = std::min(best, backward[k + 1][p] + chain.link[k][o][p]);
+                        best = std::min(best, backward[k + 1][p] + chain.mismatch(k, o, p));
                 }
                 backward[k][o] = best + unary(chain, t, o);
             }
@@ -203,15 +220,27 @@ private:
 
 }  // namespace
 
-RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound) {
+RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound,
+                              std::chrono::steady_clock::time_point deadline, bool withTables) {
     constexpr int kMostSteps = 400;
     constexpr int kPatience = 8;  // steps without a rise before the step length is halved
     Chains chains(model);
-    double best = -kInfinity, factor = 1.0;
+    RowColumnBound bound;
+    bool complete = true;
+    double best = chains.evaluate(deadline, complete);  // every multiplier 0: a bound even if cut short
+    if (!complete) {
+        bound.value = best;
+        return bound;
+    }
+    double factor = 1.0, value = best;
     std::vector<Values> bestMultipliers = chains.multipliers();
     int stale = 0;
-    for (int step = 0; step < kMostSteps; ++step) {
-        const double value = chains.evaluate();
+    for (int step = 1; step < kMostSteps; ++step) {
+        const std::int32_t apart = chains.disagreements();
+        if (apart == 0 || std::ceil(best - 1e-6) >= upperBound || factor < 1e-3) break;
+        chains.step(factor * (upperBound - value) / (2.0 * apart));
+        value = chains.evaluate(deadline, complete);
+        if (!complete) break;
         if (value > best + 1e-9) {
             best = value;
             bestMultipliers = chains.multipliers();
@@ -220,15 +249,21 @@ RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound) {
             factor /= 2;
             stale = 0;
         }
-        const std::int32_t apart = chains.disagreements();
-        if (apart == 0 || std::ceil(best - 1e-6) >= upperBound || factor < 1e-3) break;
-        chains.step(factor * (upperBound - value) / (2.0 * apart));
     }
-    chains.multipliers() = bestMultipliers;
-    RowColumnBound bound;
-    bound.value = chains.evaluate();
+    chains.multipliers() = std::move(bestMultipliers);
+    bound.value = best;
+    if (!withTables) return bound;
+    bound.value = chains.evaluate(std::chrono::steady_clock::time_point::max(), complete);
     chains.tables(bound);
     return bound;
+}
+
+std::int64_t rowColumnBoundBytes(std::int64_t tiles, bool withTables) {
+    // Multipliers and their best copy, the chains' links and chosen options; then the excess
+    // and future tables, with the two tables by color built on the way.
+    const std::int64_t perTile = 2 * sizeof(Values) + 2 * sizeof(std::uint16_t) + 2 +
+                                 (withTables ? 2 * sizeof(Values) + 4 * sizeof(ByColor) : 0);
+    return tiles * perTile;
 }
 
 }  // namespace solver::detail

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,14 @@ struct RowColumnBound {
 };
 
 // upperBound: the mismatches of a known arrangement; the steps stop once the bound reaches it.
-RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound);
+// Past the deadline the steps stop and the best value reached stands (within the first pass,
+// the chains solved by then). `future` and `excess` are filled only with `withTables`, whatever
+// the deadline, from the best multipliers; they stay empty otherwise.
+RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound,
+                              std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max(),
+                              bool withTables = true);
+
+// The most bytes rowColumnBound takes on a board of `tiles` tiles.
+std::int64_t rowColumnBoundBytes(std::int64_t tiles, bool withTables);
 
 }  // namespace solver::detail

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <type_traits>
 
@@ -154,6 +155,46 @@ private:
     int shift_ = 58;
 };
 
+// Every layer's parents and options, one layer after another, to read the arrangement back at
+// the end. Kept in blocks of a fixed size, so that growing never holds two copies at once and
+// the memory taken stays what the states need.
+class ParentLog {
+public:
+    std::size_t size() const { return size_; }
+    void append(const std::vector<std::int32_t>& parents, const std::vector<std::uint8_t>& options) {
+        for (std::size_t i = 0; i < parents.size(); ++i, ++size_) {
+            if (size_ % kBlock == 0) blocks_.push_back(std::unique_ptr<Block>(new Block));  // left unset
+            Block& block = *blocks_.back();
+            block.parent[size_ % kBlock] = parents[i];
+            block.option[size_ % kBlock] = options[i];
+        }
+    }
+    std::int32_t parent(std::size_t i) const { return blocks_[i / kBlock]->parent[i % kBlock]; }
+    std::uint8_t option(std::size_t i) const { return blocks_[i / kBlock]->option[i % kBlock]; }
+
+private:
+    static constexpr std::size_t kBlock = 4096;
+    struct Block {
+        std::array<std::int32_t, kBlock> parent;
+        std::array<std::uint8_t, kBlock> option;
+    };
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::size_t size_ = 0;
+};
+
+// What a partial arrangement kept costs in the log of parents.
+constexpr std::int64_t kLoggedBytesPerState = 5;
+
+// A generous count of the bytes one state of a layer's room takes while the layer is built: the
+// state itself in the current layer, and for each of its four moves one in the next layer and
+// one among the siblings (vectors grown by doubling, so twice over), with their slots in the two
+// hash tables and the scratch of dropBeaten and keepCheapest.
+std::int64_t layerBytesPerState(std::size_t words, bool bounded) {
+    const auto state = static_cast<std::int64_t>(words * sizeof(Word) + sizeof(Cost) + sizeof(std::int32_t) + 1 +
+                                                 (bounded ? sizeof(double) : 0));
+    return state + 4 * (2 * 2 * state + 2 * 16 + 16);
+}
+
 // One way to place a region cell: the option, the colors it shows the frontier, what it
 // writes into the frontier, and its turn cost plus its mismatches with fixed neighbours.
 struct Move {
@@ -221,6 +262,7 @@ Sweep sweepFor(const std::vector<std::int32_t>& cells, std::int32_t n) {
 }
 
 // Plans the cells in the sweep's order; order[k] is the region index of the k-th cell placed.
+// Empty when the deadline passes first.
 std::vector<CellPlan> planCells(const Model& model, const Region& region, const std::vector<std::size_t>& order,
                                 const Sweep& sweep, const std::vector<std::uint8_t>& fixedChoice,
                                 const FrontierBounds& bounds, unsigned slotWidth) {
@@ -228,6 +270,7 @@ std::vector<CellPlan> planCells(const Model& model, const Region& region, const 
     const auto chainBit = static_cast<unsigned>(slotWidth * static_cast<unsigned>(sweep.lines));
     std::vector<CellPlan> plans(order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k % 4096 == 0 && std::chrono::steady_clock::now() > bounds.deadline) return {};
         const std::int32_t t = region.cells[order[k]];
         const TileOptions& tile = model.tiles[t];
         CellPlan& p = plans[k];
@@ -374,6 +417,23 @@ void keepCheapest(Layer& layer, std::size_t keep, Cost mismatchWeight) {
     layer = std::move(kept);
 }
 
+// The options of the cheapest partial arrangement of `layer`, the last of the first `placed`
+// cells, read back through the log; cells after them are marked kNotPlaced. Returns its cost.
+constexpr std::uint8_t kNotPlaced = 0xFF;
+Cost readBack(const Layer& layer, const ParentLog& log, const std::vector<std::size_t>& layerStart, std::size_t placed,
+              std::vector<std::uint8_t>& choice) {
+    std::size_t best = 0;
+    for (std::size_t s = 1; s < layer.size(); ++s)
+        if (layer.cost[s] < layer.cost[best]) best = s;
+    choice.assign(layerStart.size(), kNotPlaced);
+    auto at = best;
+    for (std::size_t k = placed; k-- > 0;) {
+        choice[k] = log.option(layerStart[k] + at);
+        at = static_cast<std::size_t>(log.parent(layerStart[k] + at));
+    }
+    return layer.cost[best];
+}
+
 // The layers of the program; Words is the frontier's length in words when fixed at compile
 // time (0: given at run time); Bounded: whether a future bound is given; SlotWidth: the bits of
 // a slot.
@@ -383,10 +443,7 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
     constexpr unsigned slotWidth = SlotWidth;
     const std::size_t words = Words != 0 ? Words : runtimeWords;
     FrontierResult result;
-    // Every layer's parents and options are kept, one layer after another, to read the
-    // arrangement back at the end.
-    std::vector<std::int32_t> parents;
-    std::vector<std::uint8_t> options;
+    ParentLog log;
     std::vector<std::size_t> layerStart(plans.size());
     Layer current, next, siblings;
     current.words = next.words = siblings.words = words;
@@ -399,7 +456,6 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
     if (bounded) current.future[0] = bounds.future->start;
     std::int64_t used = 0;
     bool exact = true;
-    bool late = false;  // past the deadline
     const bool allowMismatches = bounds.allowMismatches;
     const Cost upperBound = bounds.upperBound;
     const Cost mismatchWeight = model.mismatchWeight;
@@ -465,35 +521,30 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
             return result;
         }
         const auto remaining = static_cast<std::int64_t>(plans.size() - k);
-        // The clock is read every 64 tiles, and at every tile once layers are big enough to take a while.
-        if (!late && (k % 64 == 0 || next.size() > 4096) && std::chrono::steady_clock::now() > bounds.deadline) late = true;
-        const std::int64_t room = late ? 1
-                                       : std::min(bounds.maxLayerStates,
-                                                  std::max<std::int64_t>(1, (bounds.maxTotalStates - used) / remaining));
+        // The clock is read every 16 tiles, and at every tile once layers are big enough to take a
+        // while; past the deadline the run stops with the cheapest partial arrangement placed so
+        // far, the cells after it left to the caller.
+        if ((k % 16 == 0 || next.size() > 1024) && std::chrono::steady_clock::now() > bounds.deadline) {
+            result.timedOut = true;
+            if (k > 0) readBack(current, log, layerStart, k, result.choice);
+            return result;
+        }
+        const std::int64_t room =
+            std::min(bounds.maxLayerStates, std::max<std::int64_t>(1, (bounds.maxTotalStates - used) / remaining));
         if (static_cast<std::int64_t>(next.size()) > room) {
             index.reset(next, 0);
             keepCheapest(next, static_cast<std::size_t>(room), mismatchWeight);
             exact = false;
         }
         used += static_cast<std::int64_t>(next.size());
-        layerStart[k] = parents.size();
-        parents.insert(parents.end(), next.parent.begin(), next.parent.end());
-        options.insert(options.end(), next.option.begin(), next.option.end());
+        layerStart[k] = log.size();
+        log.append(next.parent, next.option);
         std::swap(current, next);
     }
 
-    std::size_t best = 0;
-    for (std::size_t s = 1; s < current.size(); ++s)
-        if (current.cost[s] < current.cost[best]) best = s;
     result.feasible = true;
     result.exact = exact;
-    result.cost = current.cost[best];
-    result.choice.assign(plans.size(), 0);
-    auto at = static_cast<std::size_t>(best);
-    for (std::size_t k = plans.size(); k-- > 0;) {
-        result.choice[k] = options[layerStart[k] + at];
-        at = static_cast<std::size_t>(parents[layerStart[k] + at]);
-    }
+    result.cost = readBack(current, log, layerStart, plans.size(), result.choice);
     return result;
 }
 
@@ -518,15 +569,31 @@ FrontierResult solveRegion(const Model& model, const Region& region,
     }
     const unsigned slotWidth = slotWidthFor(model);
     const int bits = static_cast<int>(slotWidth) * (sweep.lines + 1);
-    const std::vector<CellPlan> plans = planCells(model, region, order, sweep, fixedChoice, bounds, slotWidth);
     const auto words = static_cast<std::size_t>(bits + 63) / 64;
+    FrontierBounds room = bounds;
+    if (bounds.maxBytes > 0) {
+        // Half the bytes for the plans and the layers, half for the log of parents.
+        const std::int64_t perCell = sizeof(CellPlan) + sizeof(std::size_t) + 2;
+        const std::int64_t perLayerState = layerBytesPerState(words, bounds.future != nullptr);
+        const std::int64_t forLayers = bounds.maxBytes / 2 - perCell * static_cast<std::int64_t>(order.size());
+        room.maxLayerStates = std::min(room.maxLayerStates, forLayers / perLayerState);
+        room.maxTotalStates = std::min(room.maxTotalStates, bounds.maxBytes / 2 / kLoggedBytesPerState);
+        // Not even one state a tile: no run, nothing found and nothing proven.
+        if (forLayers < perLayerState || room.maxTotalStates < static_cast<std::int64_t>(order.size())) return {};
+    }
+    const std::vector<CellPlan> plans = planCells(model, region, order, sweep, fixedChoice, bounds, slotWidth);
+    if (plans.empty()) {  // the deadline passed while planning
+        FrontierResult late;
+        late.timedOut = true;
+        return late;
+    }
     // The program compiled for the frontier's length (one word or more), the future bound and
     // the slots' width.
     const auto run = [&](auto& index, auto& siblingIndex, auto oneWord) {
         constexpr std::size_t kWords = decltype(oneWord)::value ? 1 : 0;
         const auto with = [&](auto bounded, auto width) {
             return runLayers<kWords, decltype(bounded)::value, decltype(width)::value>(model, plans, words, index,
-                                                                                      siblingIndex, bounds);
+                                                                                      siblingIndex, room);
         };
         using Two = std::integral_constant<unsigned, 2>;
         using Four = std::integral_constant<unsigned, 4>;
@@ -545,9 +612,12 @@ FrontierResult solveRegion(const Model& model, const Region& region,
         HashIndex index, siblingIndex;
         result = run(index, siblingIndex, std::false_type{});
     }
-    if (result.feasible) {  // back from the order of placement to the region's order
+    if (!result.choice.empty()) {  // back from the order of placement to the region's order
         std::vector<std::uint8_t> choice(order.size());
-        for (std::size_t k = 0; k < order.size(); ++k) choice[order[k]] = result.choice[k];
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::uint8_t placed = result.choice[k];
+            choice[order[k]] = placed != kNotPlaced ? placed : fixedChoice[static_cast<std::size_t>(region.cells[order[k]])];
+        }
         result.choice = std::move(choice);
     }
     return result;

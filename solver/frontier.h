@@ -37,15 +37,21 @@ struct FrontierBounds {
     // Partial costs above it are dropped, with the future bound's mismatches added when given.
     Cost upperBound = std::numeric_limits<Cost>::max();
     const FutureBound* future = nullptr;
-    // Past it, only the cheapest partial arrangement is carried on: the answer comes at once.
+    // Past it the run stops, with timedOut set.
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    // Most bytes the run may take, its plans, layers and log of parents together; the state
+    // limits above shrink to fit. 0: only the state limits.
+    std::int64_t maxBytes = 0;
 };
 
 struct FrontierResult {
     bool feasible = false;  // an arrangement within the bounds was found
     bool exact = false;     // and no partial arrangement was dropped for room, so it is optimal
+    bool timedOut = false;  // the deadline stopped the run
     Cost cost = 0;          // turn costs of the region plus its mismatches, fixed neighbours included
-    std::vector<std::uint8_t> choice;  // option index per region cell
+    // Option index per region cell. When timedOut: the cheapest partial arrangement reached,
+    // with fixedChoice's option for the cells not placed (not feasible, not exact).
+    std::vector<std::uint8_t> choice;
 };
 
 FrontierResult solveRegion(const Model& model, const Region& region,

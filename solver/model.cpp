@@ -27,6 +27,24 @@ TileOptions optionsOf(const Tile& tile) {
     return result;
 }
 
+// A tile's four edge colors as one number, three bits each.
+unsigned edgeCode(const Tile& tile) {
+    return static_cast<unsigned>(tile.top | tile.bottom << 3 | tile.left << 6 | tile.right << 9);
+}
+
+// The options of every tile there can be, by the code of its edges.
+const std::vector<TileOptions>& optionsByEdges() {
+    static const std::vector<TileOptions> table = [] {
+        std::vector<TileOptions> options(std::size_t{1} << 12);
+        for (std::size_t code = 0; code < options.size(); ++code) {
+            const auto edge = [&](unsigned i) { return static_cast<core::EdgeColor>((code >> (3 * i)) & 7u); };
+            options[code] = optionsOf(Tile{edge(0), edge(1), edge(2), edge(3)});
+        }
+        return options;
+    }();
+    return table;
+}
+
 }  // namespace
 
 Model buildModel(const Board& board) {
@@ -36,14 +54,14 @@ Model buildModel(const Board& board) {
     m.turnedWeight = 3 * tiles + 1;                   // more than all quarter turns together
     m.mismatchWeight = m.turnedWeight * (tiles + 1);  // more than all turn costs together
     m.tiles.reserve(static_cast<std::size_t>(tiles));
+    m.tiles.setTable(&optionsByEdges());
     for (std::int32_t r = 0; r < m.n; ++r) {
         for (std::int32_t c = 0; c < m.n; ++c) {
             const Tile& tile = board.at(c, r);
             m.beyondFourColors = m.beyondFourColors || tile.top > 3 || tile.bottom > 3 || tile.left > 3 || tile.right > 3;
-            TileOptions t = optionsOf(tile);
-            t.sidesInside = static_cast<std::uint8_t>((r > 0 ? 1u << Top : 0u) | (r + 1 < m.n ? 1u << Bottom : 0u) |
-                                                      (c > 0 ? 1u << Left : 0u) | (c + 1 < m.n ? 1u << Right : 0u));
-            m.tiles.push_back(t);
+            const unsigned sides = (r > 0 ? 1u << Top : 0u) | (r + 1 < m.n ? 1u << Bottom : 0u) |
+                                   (c > 0 ? 1u << Left : 0u) | (c + 1 < m.n ? 1u << Right : 0u);
+            m.tiles.push_back(static_cast<std::uint16_t>(edgeCode(tile) | sides << Tiles::kSidesShift));
         }
     }
     return m;

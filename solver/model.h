@@ -31,7 +31,6 @@ struct Option {
 struct TileOptions {
     std::array<Option, 4> option{};
     std::uint8_t count = 0;
-    std::uint8_t sidesInside = 0;  // bit s set when the tile has a neighbour on Side s
     // colorBits[side]: bits 8i to 8i + 7 hold option i's color on that side, one bit per color.
     std::array<std::uint32_t, 4> colorBits{};
 };
@@ -39,9 +38,28 @@ struct TileOptions {
 // Edge colors are 0 to kColors - 1.
 inline constexpr auto kColors = static_cast<std::size_t>(kEdgeColors);
 
+// The tiles of a board, two bytes each: the code of its four edge colors, three bits each, into
+// one table of the options of every tile there can be, and in the top four bits the sides on
+// which it has a neighbour. A board of millions of tiles takes a few megabytes.
+class Tiles {
+public:
+    static constexpr unsigned kSidesShift = 12;
+    const TileOptions& operator[](std::size_t t) const { return (*table_)[code_[t] & kEdgesMask]; }
+    std::size_t size() const { return code_.size(); }
+    bool inside(std::size_t t, unsigned side) const { return (code_[t] >> (kSidesShift + side)) & 1u; }
+    void reserve(std::size_t count) { code_.reserve(count); }
+    void push_back(std::uint16_t code) { code_.push_back(code); }
+    void setTable(const std::vector<TileOptions>* table) { table_ = table; }
+
+private:
+    static constexpr unsigned kEdgesMask = (1u << kSidesShift) - 1;
+    const std::vector<TileOptions>* table_ = nullptr;
+    std::vector<std::uint16_t> code_;
+};
+
 struct Model {
     std::int32_t n = 0;
-    std::vector<TileOptions> tiles;  // tile (c, r) at r * n + c
+    Tiles tiles;  // tile (c, r) at r * n + c
     Cost mismatchWeight = 0;
     Cost turnedWeight = 0;
     bool beyondFourColors = false;  // some edge shows a color above 3
@@ -49,7 +67,7 @@ struct Model {
     Cost turnCost(std::uint8_t turns) const { return turns == 0 ? 0 : turnedWeight + turns; }
     // The tile on the given side of tile t, or -1 outside the grid.
     std::int32_t neighbour(std::int32_t t, Side s) const {
-        if (!(tiles[t].sidesInside & (1u << s))) return -1;
+        if (!tiles.inside(static_cast<std::size_t>(t), s)) return -1;
         const std::int32_t step[4] = {-n, n, -1, 1};
         return t + step[s];
     }

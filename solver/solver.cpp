@@ -34,9 +34,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "solver/bound.h"
 #include "solver/frontier.h"
+#include "solver/greedy.h"
 #include "solver/model.h"
 #include "solver/search.h"
 
@@ -78,11 +80,15 @@ std::vector<Region> freeGroups(const Model& model, const std::vector<std::uint8_
     return groups;
 }
 
+enum class GroupsOutcome { Perfect, NoneExists, Unknown };
+
 // Solves every group of undecided tiles for a perfect arrangement with the fewest turns.
-// Returns false when some group has none (or the bounds stopped the search for one); clears
-// `proven` when a group's tie-break was not completed within the bounds.
-bool arrangeGroupsPerfectly(const Model& model, std::vector<std::uint8_t>& domains,
-                            std::vector<std::uint8_t>& choice, const SolveLimits& limits, bool& proven) {
+// NoneExists when some group has none; Unknown when the bounds or the deadline stopped the
+// search for one. Clears `proven` when a group's tie-break was not completed within the bounds.
+// `choice` holds an option from every tile's set whatever the outcome.
+GroupsOutcome arrangeGroupsPerfectly(const Model& model, std::vector<std::uint8_t>& domains,
+                                     std::vector<std::uint8_t>& choice, const SolveLimits& limits,
+                                     std::int64_t frontierBytes, bool& proven) {
     for (std::size_t t = 0; t < domains.size(); ++t)
         choice[t] = static_cast<std::uint8_t>(std::countr_zero(domains[t]));
     std::vector<std::int32_t> label;
@@ -92,38 +98,22 @@ bool arrangeGroupsPerfectly(const Model& model, std::vector<std::uint8_t>& domai
         bounds.maxTotalStates = limits.maxTotalStates;
         bounds.allowMismatches = false;
         bounds.deadline = limits.deadline;
+        bounds.maxBytes = frontierBytes;
         const FrontierResult best = solveRegion(model, group, choice, bounds);
         if (best.feasible) {
             for (std::size_t k = 0; k < group.cells.size(); ++k) choice[group.cells[k]] = best.choice[k];
             proven = proven && best.exact;
             continue;
         }
-        if (best.exact) return false;  // this group has no perfect arrangement
+        if (best.exact) return GroupsOutcome::NoneExists;
         // Too many partial arrangements to keep: look for any perfect one instead.
-        if (searchGroup(model, domains, group.cells, limits.maxSearchNodes, limits.deadline) != PerfectStatus::Found) return false;
+        const PerfectStatus found = searchGroup(model, domains, group.cells, limits.maxSearchNodes, limits.deadline);
+        if (found == PerfectStatus::NoneExists) return GroupsOutcome::NoneExists;
+        if (found == PerfectStatus::GaveUp) return GroupsOutcome::Unknown;
         for (const std::int32_t t : group.cells) choice[t] = static_cast<std::uint8_t>(std::countr_zero(domains[t]));
         proven = false;
     }
-    return true;
-}
-
-std::int32_t mismatchesOf(const Model& model, const std::vector<std::uint8_t>& choice) {
-    std::int32_t count = 0;
-    for (std::size_t t = 0; t < choice.size(); ++t) {
-        const Option& here = model.tiles[t].option[choice[t]];
-        for (const Side s : {Bottom, Right}) {
-            const std::int32_t nb = model.neighbour(static_cast<std::int32_t>(t), s);
-            if (nb >= 0) count += here.edge[s] != model.tiles[static_cast<std::size_t>(nb)].option[choice[static_cast<std::size_t>(nb)]].edge[opposite(s)];
-        }
-    }
-    return count;
-}
-
-// The folded cost of an arrangement: its mismatches, then turned tiles, then quarter turns.
-Cost costOf(const Model& model, const std::vector<std::uint8_t>& choice) {
-    Cost cost = mismatchesOf(model, choice) * model.mismatchWeight;
-    for (std::size_t t = 0; t < choice.size(); ++t) cost += model.turnCost(model.tiles[t].option[choice[t]].turns);
-    return cost;
+    return GroupsOutcome::Perfect;
 }
 
 struct WholeBoard {
@@ -131,35 +121,98 @@ struct WholeBoard {
     std::int32_t lowerBound = 0;  // no arrangement has fewer mismatches
 };
 
-// The whole board, which has no perfect arrangement. The frontier program first runs with
-// little room: on small boards that is exact at once. Otherwise its answer is the arrangement
-// to beat, and the program runs again with the rows-and-columns bound (solver_bound.h), which
-// drops every partial arrangement and every option of a tile that cannot end within `limit`
-// mismatches, for limits rising from the bound: the first run that finds an arrangement has
-// found the best one, and each run that finds none proves one more mismatch.
-WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice, const SolveLimits& limits) {
+// Keeps a found arrangement, whole or cut short by the deadline, when it ranks better than the
+// one held.
+void keepBetter(const Model& model, std::vector<std::uint8_t>& choice, const FrontierResult& found) {
+    if ((found.feasible || found.timedOut) && found.choice.size() == choice.size() &&
+        costOf(model, found.choice) < costOf(model, choice))
+        choice = found.choice;
+}
+
+// The whole board, which has no perfect arrangement (or none was found in time); `choice`
+// holds the best arrangement known and `known` what is proven. The frontier program first runs
+// with little room: on small boards that is exact at once. Otherwise the better of its answer
+// and the one held is the arrangement to beat, and the program runs again with the
+// rows-and-columns bound (solver_bound.h), which drops every partial arrangement and every
+// option of a tile that cannot end within `limit` mismatches, for limits rising from the bound:
+// the first run that finds an arrangement has found the best one, and each run that finds none
+// proves one more mismatch. When the bound is too far below the arrangement held for that, or
+// a run outgrows its room, a beam ranked by cost and bound together looks for a better one.
+// Every step stops at the deadline with the best found by then; with a deadline, the quick run
+// and the bound each take a share of the time left, so that every step has some.
+WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice, const SolveLimits& limits,
+                           std::int64_t bytes, std::int32_t known) {  // bytes 0: no cap
     constexpr std::int64_t kGuidedBeam = 4096;
+    // Words of frontier times tiles times the first run's room past which it would take a
+    // second or more, and would not beat the quick arrangement held by enough to pay for it.
+    constexpr std::int64_t kMostFirstRunWork = std::int64_t{1} << 24;
+    // Words of frontier times tiles past which no bounded run could end in reasonable time, so
+    // that the bound's tables would not pay for themselves.
+    constexpr std::int64_t kMostBoundedRunWork = std::int64_t{1} << 20;
+    // Most mismatches between the bound and the arrangement held for runs that prove one more
+    // each; beyond, a proof is out of reach and only the beam is tried.
+    constexpr std::int32_t kWidestGapClosed = 32;
+    using Clock = std::chrono::steady_clock;
+    const auto tiles = static_cast<std::int64_t>(model.tiles.size());
+    const std::int64_t budget = bytes > 0 ? bytes : std::numeric_limits<std::int64_t>::max() / 4;
+    const auto late = [&] { return Clock::now() > limits.deadline; };
+    const auto shareOfTimeLeft = [&](int parts) {
+        if (limits.deadline == Clock::time_point::max()) return limits.deadline;
+        const Clock::time_point now = Clock::now();
+        return now + (limits.deadline - now) / parts;
+    };
     // Room for the first run: enough to be exact on the playable sizes, a quick beam beyond.
     const std::int64_t firstRoom = limits.firstRunStates > 0 ? limits.firstRunStates : model.n <= 8 ? 4096 : 64;
-    std::vector<std::int32_t> label(model.tiles.size(), 0);
+    const std::int64_t frontierWords = (2 * (model.n + 1) + 63) / 64;
+    const bool firstRunPays = tiles * std::min(limits.maxFrontierStates, firstRoom) * frontierWords <= kMostFirstRunWork;
+    // The bound's tables pay only where a bounded run can follow; elsewhere its value alone.
+    const bool withTables = rowColumnBoundBytes(tiles, true) <= budget / 2 && tiles * frontierWords <= kMostBoundedRunWork;
+    std::vector<std::int32_t> label;
     Region all;
-    all.label = &label;
-    for (std::size_t t = 0; t < model.tiles.size(); ++t) {
-        all.cells.push_back(static_cast<std::int32_t>(t));
-        all.allowed.push_back(allOptions(model.tiles[t]));
+    if (firstRunPays || withTables) {
+        label.assign(model.tiles.size(), 0);
+        all.label = &label;
+        for (std::size_t t = 0; t < model.tiles.size(); ++t) {
+            all.cells.push_back(static_cast<std::int32_t>(t));
+            all.allowed.push_back(allOptions(model.tiles[t]));
+        }
     }
-    FrontierBounds first;
-    first.maxLayerStates = std::min(limits.maxFrontierStates, firstRoom);
-    first.maxTotalStates = limits.maxTotalStates;
-    first.deadline = limits.deadline;
-    const FrontierResult quick = solveRegion(model, all, choice, first);
-    choice = quick.choice;
-    const std::int32_t known = mismatchesOf(model, choice);
-    if (quick.exact) return {true, known};
+    if (firstRunPays) {
+        FrontierBounds first;
+        first.maxLayerStates = std::min(limits.maxFrontierStates, firstRoom);
+        first.maxTotalStates = limits.maxTotalStates;
+        first.deadline = model.n <= 8 ? limits.deadline : shareOfTimeLeft(3);
+        first.maxBytes = bytes;
+        const FrontierResult quick = solveRegion(model, all, choice, first);
+        if (quick.exact) {
+            choice = quick.choice;
+            return {true, mismatchesOf(model, choice)};
+        }
+        keepBetter(model, choice, quick);
+    }
+    if (late()) return {false, known};
+    const std::int32_t held = mismatchesOf(model, choice);
+    const RowColumnBound bound = rowColumnBound(model, held, withTables ? shareOfTimeLeft(2) : limits.deadline, withTables);
+    known = std::min(held, std::max(known, static_cast<std::int32_t>(std::max(0.0, std::ceil(bound.value - 1e-6)))));
+    if (bound.excess.empty()) return {false, known};
 
-    const RowColumnBound bound = rowColumnBound(model, known);
-    for (auto limit = static_cast<std::int32_t>(std::max(0.0, std::ceil(bound.value - 1e-6))); limit <= known; ++limit) {
-        if (std::chrono::steady_clock::now() > limits.deadline) return {false, limit};
+    FrontierBounds bounded;
+    bounded.maxLayerStates = limits.maxFrontierStates;
+    bounded.maxTotalStates = limits.maxTotalStates;
+    bounded.deadline = limits.deadline;
+    bounded.maxBytes = bytes > 0 ? bytes - rowColumnBoundBytes(tiles, true) : 0;
+    bounded.future = &bound.future;
+    const auto guidedBeam = [&] {
+        bounded.maxLayerStates = std::min(limits.maxFrontierStates, kGuidedBeam);
+        bounded.upperBound = costOf(model, choice);
+        keepBetter(model, choice, solveRegion(model, all, choice, bounded));
+    };
+    if (held - known > kWidestGapClosed) {
+        guidedBeam();
+        return {false, known};
+    }
+    for (std::int32_t limit = known; limit <= held; ++limit) {
+        if (late()) return {false, limit};
         Region within = all;
         bool someOption = true;
         for (std::size_t t = 0; t < model.tiles.size(); ++t) {
@@ -168,11 +221,6 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
             someOption = someOption && within.allowed[t] != 0;
         }
         if (!someOption) continue;  // some tile has no option within the limit
-        FrontierBounds bounded;
-        bounded.maxLayerStates = limits.maxFrontierStates;
-        bounded.maxTotalStates = limits.maxTotalStates;
-        bounded.deadline = limits.deadline;
-        bounded.future = &bound.future;
         bounded.upperBound = (limit + 1) * model.mismatchWeight - 1;
         const FrontierResult best = solveRegion(model, within, choice, bounded);
         if (best.exact && best.feasible) {
@@ -180,19 +228,27 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
             return {true, limit};
         }
         if (best.exact) continue;
-        // Too many partial arrangements within the limit: the best arrangement findable in
-        // the time left, by a beam ranked by cost and bound together.
-        bounded.maxLayerStates = std::min(limits.maxFrontierStates, kGuidedBeam);
-        bounded.upperBound = quick.cost;
-        const FrontierResult guided = solveRegion(model, all, choice, bounded);
-        for (const FrontierResult* found : {&best, &guided})
-            if (found->feasible && found->cost < costOf(model, choice)) choice = found->choice;
+        keepBetter(model, choice, best);
+        if (!best.timedOut) guidedBeam();  // too many partial arrangements within the limit
         return {false, limit};
     }
-    return {false, known};  // not reached: the last limit keeps the known arrangement
+    return {false, held};  // not reached: the last limit keeps the held arrangement
+}
+
+// The bytes the solver itself takes besides the frontier program and the bound: the model, the
+// option sets, the arrangements held, the labels of groups and the answer's turns.
+std::int64_t solverBytes(std::int64_t tiles, std::int64_t side) {
+    const auto perTile = static_cast<std::int64_t>(sizeof(TileOptions) + 3 * sizeof(std::uint8_t) +
+                                                   2 * sizeof(std::int32_t) + sizeof(std::int32_t) + 2);
+    return tiles * perTile + side * 32;
 }
 
 }  // namespace
+
+std::int64_t leastSolveBytes(std::int32_t side) {
+    const std::int64_t n = std::max(side, 0);
+    return solverBytes(n * n, n) + rowColumnBoundBytes(n * n, false);
+}
 
 SolveResult solveBoard(const Board& board, const SolveLimits& limits) {
     SolveResult result;
@@ -201,28 +257,40 @@ SolveResult solveBoard(const Board& board, const SolveLimits& limits) {
     if (n <= 1) return result;
 
     const Model model = buildModel(board);
+    // What the frontier program and the bound may take; 0: no cap but the state limits.
+    const std::int64_t workBytes =
+        limits.maxBytes > 0
+            ? std::max<std::int64_t>(limits.maxBytes - solverBytes(static_cast<std::int64_t>(model.tiles.size()), n), 1)
+            : 0;
     std::vector<std::uint8_t> choice(model.tiles.size(), 0);
     std::vector<std::uint8_t> domains = fullDomains(model);
     result.proven = true;
-    const bool perfect = propagateAll(model, domains) &&
-                         arrangeGroupsPerfectly(model, domains, choice, limits, result.proven);
+    bool perfect = false;
+    std::int32_t known = 1;  // at least one mismatch, unless a perfect arrangement may exist
+    if (propagateAll(model, domains)) {
+        const GroupsOutcome groups = arrangeGroupsPerfectly(model, domains, choice, limits, workBytes, result.proven);
+        perfect = groups == GroupsOutcome::Perfect;
+        if (groups == GroupsOutcome::Unknown) known = 0;
+    } else {
+        choice = greedyArrangement(model, limits.deadline);
+    }
     if (!perfect) {
-        const WholeBoard whole = solveWholeBoard(model, choice, limits);
+        domains = {};
+        improveLocally(model, choice, limits.deadline);
+        const WholeBoard whole = solveWholeBoard(model, choice, limits, workBytes, known);
         result.proven = whole.proven;
         result.lowerBound = whole.lowerBound;
     }
 
-    Board turned = board;
     for (std::int32_t r = 0; r < n; ++r) {
         for (std::int32_t c = 0; c < n; ++c) {
             const std::int32_t turns = model.tiles[static_cast<std::size_t>(r * n + c)].option[choice[r * n + c]].turns;
             result.turns[r][c] = turns;
             result.turnedTiles += turns > 0 ? 1 : 0;
             result.quarterTurns += turns;
-            for (std::int32_t k = 0; k < turns; ++k) rotateTile(turned, c, r);
         }
     }
-    result.mismatches = countMismatches(turned);
+    result.mismatches = mismatchesOf(model, choice);
     if (result.proven) result.lowerBound = result.mismatches;
     return result;
 }

@@ -27,7 +27,13 @@ struct SolveLimits {
     std::int64_t maxSearchNodes = 200'000;
     // When the search must stop, whatever it has proven by then.
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    // Most bytes the solve may take, the board's model and every table included; the state
+    // limits shrink to fit. At least leastSolveBytes(side) for a board of that side.
+    std::int64_t maxBytes = std::int64_t{512} << 20;
 };
+
+// The bytes a solve takes at the least on a board of this side, before any exact work.
+std::int64_t leastSolveBytes(std::int32_t side);
 
 // The arrangement chosen: the fewest mismatches, then the fewest tiles turned away from where
 // they stand, then the fewest quarter turns.

@@ -33,6 +33,16 @@ int readIntegers(std::string_view line, std::array<long long, 4>& values) {
     }
 }
 
+// A tile's line as readIntegers reads it, the usual "d d d d" of single digits at once.
+int readTileLine(std::string_view line, std::array<long long, 4>& values) {
+    const auto digit = [&](std::size_t i) { return line[i] >= '0' && line[i] <= '9'; };
+    if (line.size() != 7 || !digit(0) || !digit(2) || !digit(4) || !digit(6) || line[1] != ' ' || line[3] != ' ' ||
+        line[5] != ' ')
+        return readIntegers(line, values);
+    for (std::size_t i = 0; i < 4; ++i) values[i] = line[2 * i] - '0';
+    return 4;
+}
+
 bool blank(std::string_view line) {
     for (const char c : line)
         if (!space(c)) return false;
@@ -140,7 +150,7 @@ ParsedBoard parseBoardText(std::string_view text) {
         ++lineNumber;
         if (!lines.next(line))
             return failure(lineNumber, "input ends after " + std::to_string(i) + " of " + std::to_string(n * n) + " tiles");
-        if (readIntegers(line, values) != 4) return failure(lineNumber, "expected four colors \"top bottom left right\"");
+        if (readTileLine(line, values) != 4) return failure(lineNumber, "expected four colors \"top bottom left right\"");
         for (const long long v : values) {
             if (v < 0 || v >= core::kEdgeColors)
                 return failure(lineNumber, "color " + std::to_string(v) + " is not 0 to " + std::to_string(core::kEdgeColors - 1));

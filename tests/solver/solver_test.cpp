@@ -11,6 +11,7 @@
 #include "core/random_source.h"
 #include "solver/solver.h"
 #include "solver/bound.h"
+#include "solver/greedy.h"
 #include "solver/model.h"
 
 namespace {
@@ -348,6 +349,56 @@ TEST(SolverBounds, SaysWhenABoundStoppedTheSearch) {
     EXPECT_FALSE(bounded.proven);
     expectConsistent(small, bounded);
     EXPECT_GE(bounded.mismatches, solver::solveBoard(small).mismatches);
+}
+
+// Past the deadline, or with no room for the exact program, every board still gets an
+// arrangement: consistent, no worse than the board as it stands, and with a bound below it.
+TEST(SolverBounds, AnswersPastTheDeadlineAndWithinLittleMemory) {
+    std::mt19937 rng(23);
+    struct Case {
+        const char* what;
+        std::int32_t n;
+        bool late;
+        std::int64_t maxBytes;
+    };
+    for (const Case& c : {Case{"deadline passed, 300 a side", 300, true, std::int64_t{512} << 20},
+                          Case{"deadline passed, 20 a side", 20, true, std::int64_t{512} << 20},
+                          Case{"no memory for the program, 24 a side", 24, false, 1},
+                          Case{"a megabyte for the program, 24 a side", 24, false, std::int64_t{1} << 20}}) {
+        const Board b = randomBoard(c.n, 4, rng);
+        solver::SolveLimits limits;
+        if (c.late) limits.deadline = std::chrono::steady_clock::now();
+        limits.maxBytes = c.maxBytes;
+        const SolveResult r = solver::solveBoard(b, limits);
+        expectConsistent(b, r);
+        EXPECT_FALSE(r.proven) << c.what;
+        EXPECT_LT(r.mismatches, core::countMismatches(b)) << c.what;
+        EXPECT_GE(r.lowerBound, 1) << c.what;  // four random colors leave no perfect arrangement
+        EXPECT_LE(r.lowerBound, r.mismatches) << c.what;
+    }
+}
+
+// The quick arrangement ends where no single tile's turn lowers its cost: the fewest
+// mismatches with its neighbours, then the fewest turns.
+TEST(SolverQuickArrangement, EndsWhereNoSingleTurnHelps) {
+    namespace detail = solver::detail;
+    std::mt19937 rng(29);
+    for (const std::int32_t colors : kColorCounts) {
+        const Board b = randomBoard(30, colors, rng);
+        const detail::Model model = detail::buildModel(b);
+        std::vector<std::uint8_t> choice = detail::greedyArrangement(model, std::chrono::steady_clock::time_point::max());
+        const detail::Cost greedy = detail::costOf(model, choice);
+        detail::improveLocally(model, choice, std::chrono::steady_clock::time_point::max());
+        const detail::Cost improved = detail::costOf(model, choice);
+        EXPECT_LE(improved, greedy) << "colors " << colors;
+        for (std::size_t t = 0; t < choice.size(); ++t) {
+            std::vector<std::uint8_t> other = choice;
+            for (std::uint8_t o = 0; o < model.tiles[t].count; ++o) {
+                other[t] = o;
+                ASSERT_GE(detail::costOf(model, other), improved) << "colors " << colors << " tile " << t;
+            }
+        }
+    }
 }
 
 TEST(SolverBounds, StillFindsAPerfectArrangementWhenTheTieBreakIsCut) {
