@@ -15,6 +15,7 @@ namespace {
 using Values = std::array<double, 4>;         // one per option
 using ByColor = std::array<double, kColors>;  // one per color
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kZeroOne[2] = {0.0, 1.0};  // a mismatch bit as a cost
 
 // One row or one column: its tiles in order, the side each shows the next one, the side that
 // meets it, and the sign the multipliers take in it.
@@ -24,7 +25,6 @@ struct Chain {
     double sign = 1;
     // Bit 4p + o of link[k] set when tile k at option p and tile k + 1 at option o mismatch.
     std::vector<std::uint16_t> link;
-    double mismatch(std::size_t k, std::uint8_t p, std::uint8_t o) const { return (link[k] >> (4 * p + o)) & 1u; }
 };
 
 class Chains {
@@ -156,32 +156,33 @@ private:
 
 
     // forward_[k][o]: the least the chain's first k + 1 tiles cost with tile k at option o.
+    // Both run over all four options of every tile, those a tile lacks held at infinity, so that
+    // the loops have fixed bounds.
     double solveForward(const Chain& chain, std::vector<std::uint8_t>& choice) {
         const std::size_t m = chain.tiles.size();
         for (std::size_t k = 0; k < m; ++k) {
             const auto t = static_cast<std::size_t>(chain.tiles[k]);
-            const TileOptions& tile = model_.tiles[t];
-            forward_[k].fill(kInfinity);
-            for (std::uint8_t o = 0; o < tile.count; ++o) {
+            const std::uint8_t count = model_.tiles[t].count;
+            for (std::uint8_t o = 0; o < 4; ++o) {
                 double best = 0;
                 std::uint8_t via = 0;
                 if (k > 0) {
-                    const TileOptions& before = model_.tiles[static_cast<std::size_t>(chain.tiles[k - 1])];
-                    best = kInfinity;
-                    for (std::uint8_t p = 0; p < before.count; ++p) {
-                        const double v = forward_[k - 1][p] + chain.mismatch(k - 1, p, o);
+                    const unsigned link = chain.link[k - 1] >> o;  // bit 4p: option p before mismatches o
+                    best = forward_[k - 1][0] + kZeroOne[link & 1u];
+                    for (std::uint8_t p = 1; p < 4; ++p) {
+                        const double v = forward_[k - 1][p] + kZeroOne[(link >> (4 * p)) & 1u];
                         if (v < best) {
                             best = v;
                             via = p;
                         }
                     }
                 }
-                forward_[k][o] = best + unary(chain, t, o);
+                forward_[k][o] = o < count ? best + unary(chain, t, o) : kInfinity;
                 from_[k][o] = via;
             }
         }
         std::uint8_t last = 0;
-        for (std::uint8_t o = 1; o < model_.tiles[static_cast<std::size_t>(chain.tiles[m - 1])].count; ++o)
+        for (std::uint8_t o = 1; o < 4; ++o)
             if (forward_[m - 1][o] < forward_[m - 1][last]) last = o;
         const double least = forward_[m - 1][last];
         for (std::size_t k = m; k-- > 0;) {
@@ -195,17 +196,15 @@ private:
     void solveBackward(const Chain& chain, std::vector<Values>& backward) const {
         for (std::size_t k = chain.tiles.size(); k-- > 0;) {
             const auto t = static_cast<std::size_t>(chain.tiles[k]);
-            const TileOptions& tile = model_.tiles[t];
-            backward[k].fill(kInfinity);
-            for (std::uint8_t o = 0; o < tile.count; ++o) {
+            const std::uint8_t count = model_.tiles[t].count;
+            for (std::uint8_t o = 0; o < 4; ++o) {
                 double best = 0;
                 if (k + 1 < chain.tiles.size()) {
-                    const TileOptions& after = model_.tiles[static_cast<std::size_t>(chain.tiles[k + 1])];
+                    const unsigned link = chain.link[k] >> (4 * o);  // bit p: option p after mismatches o
                     best = kInfinity;
-                    for (std::uint8_t p = 0; p < after.count; ++p)
-                        best = std::min(best, backward[k + 1][p] + chain.mismatch(k, o, p));
+                    for (std::uint8_t p = 0; p < 4; ++p) best = std::min(best, backward[k + 1][p] + kZeroOne[(link >> p) & 1u]);
                 }
-                backward[k][o] = best + unary(chain, t, o);
+                backward[k][o] = o < count ? best + unary(chain, t, o) : kInfinity;
             }
         }
     }
