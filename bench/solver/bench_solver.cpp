@@ -187,7 +187,8 @@ BENCHMARK(BM_ToolWholeProcess)->Arg(200)->Arg(2000)->ArgName("n")->Iterations(3)
 }  // namespace
 
 void BM_RenderFramePlaying7x7(benchmark::State& state) {
-    bench_support::renderFrames(state, bench_support::playingBoard7x7(), core::GameState::Playing);
+    bench_support::renderFrames(state, bench_support::playingBoard7x7(), core::GameState::Playing,
+                                bench_support::FrameChange::Everything);
 }
 BENCHMARK(BM_RenderFramePlaying7x7)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // A headless window with the renderer's graphics, and the frame benchmarks' common steps.
 #include "bench/support/frame_bench.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -52,10 +53,18 @@ void plainFrameCopy(benchmark::State& state) {
     }
 }
 
-void renderFrames(benchmark::State& state, const core::Board& board, core::GameState gameState) {
-    core::theGame().board = board;
+void renderFrames(benchmark::State& state, const core::Board& board, core::GameState gameState, FrameChange change) {
+    core::Board& drawn = core::theGame().board;
+    drawn = board;
     core::theGame().state = gameState;
+    render::renderFrame(host->window);
+    std::int32_t next = 0;
     for (auto _ : state) {
+        if (change == FrameChange::OneTileTurned) {
+            const std::int32_t side = std::max(drawn.gridSide, 1);
+            core::rotateTile(drawn, next % side, next / side % side);
+            ++next;
+        }
         render::renderFrame(host->window);
         benchmark::ClobberMemory();
     }
@@ -66,6 +75,13 @@ core::Board playingBoard7x7() {
     core::SeededRandomSource source(7);
     core::Board board;
     (void)core::newGame(board, source, 7, 4);  // with this seed, a board in play
+    return board;
+}
+
+core::Board playingBoard14x14EightColors() {
+    core::SeededRandomSource source(14);
+    core::Board board;
+    (void)core::newGame(board, source, 14, 8);  // with this seed, a board in play
     return board;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 namespace bench_support {
 namespace {
@@ -14,6 +15,13 @@ double median(std::vector<double> v) {
 
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
+// The machine's load average over the last minute, as /proc/loadavg gives it, or "unknown".
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string first;
+    return file >> first ? first : "unknown";
+}
+
 }  // namespace
 
 RatioReporter::RatioReporter(std::string base, std::string heading)
@@ -21,7 +29,7 @@ RatioReporter::RatioReporter(std::string base, std::string heading)
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs)
-        if (run.run_type == Run::RT_Iteration) seconds_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        if (run.run_type == Run::RT_Iteration) seconds_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
     ConsoleReporter::ReportRuns(runs);
 }
 
@@ -30,9 +38,10 @@ void RatioReporter::Finalize() {
     const auto base = seconds_.find(base_);
     if (base == seconds_.end()) return;
     const double baseTime = median(base->second), baseFastest = fastest(base->second);
-    std::printf("\n%s\n  %-32s %7s %9s\n", heading_.c_str(), "", "median", "fastest");
+    std::printf("\n%s\nCPU time of this process, machine load average %s\n  %-36s %7s %9s\n", heading_.c_str(),
+                loadAverage().c_str(), "", "median", "fastest");
     for (auto& [name, times] : seconds_)
-        std::printf("  %-32s %6.2fx %8.2fx\n", name.c_str(), median(times) / baseTime, fastest(times) / baseFastest);
+        std::printf("  %-36s %6.3fx %8.3fx\n", name.c_str(), median(times) / baseTime, fastest(times) / baseFastest);
 }
 
 int runWithRatios(int argc, char** argv, const std::string& base, const std::string& heading) {

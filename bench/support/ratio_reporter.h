@@ -1,6 +1,8 @@
-// A console reporter that also prints each benchmark's time as a multiple of a base
-// benchmark's, measured in the same run; with --benchmark_repetitions, from the medians and
-// from the fastest repetitions (which other work on a shared machine disturbs least).
+// A console reporter that also prints each benchmark's CPU time as a multiple of a base
+// benchmark's, measured in the same run, with the machine's load beside them; with
+// --benchmark_repetitions, from the medians and from the fastest repetitions (which other work
+// on a shared machine disturbs least). CPU time, not wall time: on a loaded machine the wall
+// clock measures the machine's other work as well.
 #pragma once
 
 #include <benchmark/benchmark.h>
