@@ -42,7 +42,7 @@ measure() {
   local game0 bare0 game1 bare1
   game0=$(cpu "$app"); bare0=$(cpu "$bare_pid"); sleep 10; game1=$(cpu "$app"); bare1=$(cpu "$bare_pid")
   awk -v what="$1" -v g=$((game1 - game0)) -v b=$((bare1 - bare0)) -v load="$(cut -d' ' -f1 /proc/loadavg)" \
-    'BEGIN { printf "%-40s %6.3f %%  bare window %6.3f %%  ratio %5.2fx  (load %s)\n", what, 100 * g / 1e10, 100 * b / 1e10, b > 0 ? g / b : 0, load }'
+    'BEGIN { printf "%-40s %6.3f %%  bare window %6.3f %%  ratio %5.2fx  (load %s)\n", what, 100 * g / 1e10, 100 * b / 1e10, (b > 0 ? g / b : 0), load }'
 }
 
 # Main > New Game with SIDE and COLORS, Start Game; Main > Solve Puzzle.

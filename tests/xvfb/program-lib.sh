@@ -51,11 +51,11 @@ poll() { until_within 5 "$@"; }
 # A tap at screen point (x, y): the centre of that pixel in the scaled window $wid.
 tap() { xdotool mousemove --window "$wid" $(( $1 * scale + scale / 2 )) $(( $2 * scale + scale / 2 )) click 1; }
 # Main > New Game, then SIDE and COLORS typed over the two entry fields' text (Start Game is
-# the caller's step).
+# the caller's step). Each digit is a key of its own: xdotool takes "14" for one key name.
 new_game_entries() {
   tap 20 307; tap 40 282
-  tap 28 57; xdotool key --window "$wid" End BackSpace BackSpace "$1"
-  tap 28 85; xdotool key --window "$wid" End BackSpace BackSpace "$2"
+  tap 28 57; xdotool key --window "$wid" End BackSpace BackSpace $(echo "$1" | sed 's/./& /g')
+  tap 28 85; xdotool key --window "$wid" End BackSpace BackSpace $(echo "$2" | sed 's/./& /g')
 }
 # The pointer off every window: keys then reach only the window that has the keyboard focus.
 pointer_away() { xdotool mousemove 0 0; }
