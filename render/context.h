@@ -1,7 +1,9 @@
-// Everything the renderer keeps for the run: the back buffer and the images and drawing objects
-// it loaded. Held in one place so that a new run starts from it afresh with one reset.
+// Everything the renderer keeps for the run: the back buffer, the images and drawing objects
+// it loaded, and what the back buffer's picture was drawn from. Held in one place so that a new
+// run starts from it afresh with one reset.
 #pragma once
 
+#include "render/frame_record.h"
 #include "render/loaded_graphics.h"
 #include "render/renderer.h"
 
@@ -10,10 +12,11 @@ namespace render {
 struct RenderContext {
     BackBuffer backBuffer;
     LoadedGraphics graphics;
+    FrameRecord record;
 };
 
 RenderContext& renderContext();
-// Forgets everything: no back buffer, nothing loaded. What was loaded belongs
+// Forgets everything: no back buffer, nothing loaded, nothing drawn. What was loaded belongs
 // to the platform's drawing objects, which the platform's own reset forgets.
 void resetRender();
 

@@ -1,9 +1,13 @@
 // One frame: background, then the title or the grid of tiles with half-spheres, frame lines
-// and mismatch marks, then the win banner once nothing mismatches; presented in one copy.
-#include <array>
+// and mismatch marks, then the win banner once nothing mismatches, or the frames around tiles;
+// presented in one copy. A tick draws again only the tiles whose inputs changed since the
+// picture the back buffer holds, and when none did, draws and presents nothing.
+#include <vector>
 
 #include "core/board.h"
 #include "render/assets.h"
+#include "render/context.h"
+#include "render/frame_record.h"
 #include "render/highlight.h"
 #include "render/loaded_graphics.h"
 #include "render/renderer.h"
@@ -21,7 +25,6 @@ constexpr Rect kBanner{0, 0, 200, 78};
 // The banner is stretched to 1.1 times its width and 132/78 times its height.
 constexpr Rect kBannerOnScreen{20, 64, 240, 196};
 
-
 // Each edge and the half of its sphere it shows: the flat side on the tile's edge, the curve
 // pointing in.
 struct HalfSphere {
@@ -37,22 +40,6 @@ constexpr HalfSphere kHalfSpheres[] = {
 
 Rect offset(Rect r, std::int32_t x, std::int32_t y) { return {r.left + x, r.top + y, r.right + x, r.bottom + y}; }
 
-// Per tile, which of its two comparisons with the tiles above and to its left differ.
-struct Mismatches {
-    std::array<bool, kLargestDrawnSide * kLargestDrawnSide> above{};
-    std::array<bool, kLargestDrawnSide * kLargestDrawnSide> left{};
-};
-
-Mismatches compareEdges(const core::Board& board) {
-    Mismatches m;
-    core::forEachEdgePair(board, [&](const core::EdgePair& pair) {
-        const auto at = static_cast<std::size_t>(pair.row * board.gridSide + pair.column);
-        if (pair.kind == core::EdgePair::Kind::Vertical) m.above[at] = !pair.matches;
-        else m.left[at] = !pair.matches;
-    });
-    return m;
-}
-
 struct FrameContext {
     Surface* target;   // the back buffer
     Surface* scratch;  // source of the transparent copies
@@ -65,13 +52,11 @@ void copyImage(const FrameContext& f, platform::Bitmap* image, Rect destination,
     platform::transparentCopy(f.target, destination, f.scratch, source, KEY_COLOR);
 }
 
-// Draws tile (c, r); false when it drew a mismatch mark.
-bool drawTile(const FrameContext& f, const core::Board& board, const Mismatches& mismatches, std::int32_t c,
-              std::int32_t r) {
-    const std::int32_t n = board.gridSide;
-    const std::int32_t s = board.origin.cell;
-    const auto [x, y] = core::tileCorner(board.origin, c, r);
-    const core::Tile& tile = board.at(c, r);
+// Draws tile (c, r) from its inputs, inside its own square only.
+void drawTile(const FrameContext& f, const core::GridOrigin& origin, std::int32_t n, const TileInputs& in,
+              std::int32_t c, std::int32_t r) {
+    const std::int32_t s = origin.cell;
+    const auto [x, y] = core::tileCorner(origin, c, r);
 
     platform::Pen* keptPen = platform::selectPen(f.target, f.graphics.tilePen);
     platform::Brush* keptBrush = platform::selectBrush(f.target, f.graphics.tileBrush);
@@ -80,67 +65,117 @@ bool drawTile(const FrameContext& f, const core::Board& board, const Mismatches&
     platform::selectPen(f.target, keptPen);
 
     for (const HalfSphere& half : kHalfSpheres) {
-        const SpherePiece piece = spherePiece(tile.*half.edge, half.half, s);
+        const SpherePiece piece = spherePiece(in.tile.*half.edge, half.half, s);
         if (piece.image == nullptr) continue;
         copyImage(f, piece.image, offset(piece.destination, x, y), piece.source);
         if (!f.marks) continue;
-        const SpherePiece mark = markPiece(tile.*half.edge, half.half, s);
+        const SpherePiece mark = markPiece(in.tile.*half.edge, half.half, s);
         if (mark.image != nullptr) copyImage(f, mark.image, offset(mark.destination, x, y), mark.source);
     }
 
-    const auto at = static_cast<std::size_t>(r * n + c);
-    bool matched = true;
     keptPen = platform::selectPen(f.target, f.graphics.markPen);
     keptBrush = platform::selectBrush(f.target, f.graphics.markBrush);
     // Top frame line, or the mark of a top that differs from the bottom of the tile above.
-    if (r == 0 || mismatches.above[at]) platform::fillRectangle(f.target, x, y, x + s, y + 1);
-    if (mismatches.above[at]) matched = false;
+    if (r == 0 || in.mismatchAbove) platform::fillRectangle(f.target, x, y, x + s, y + 1);
     if (r == n - 1) platform::fillRectangle(f.target, x, y + s - 1, x + s, y + s);
     // Left frame line, or the mark of a left that differs from the right of the tile before.
-    if (c == 0 || mismatches.left[at]) platform::fillRectangle(f.target, x, y, x + 1, y + s);
-    if (mismatches.left[at]) matched = false;
+    if (c == 0 || in.mismatchLeft) platform::fillRectangle(f.target, x, y, x + 1, y + s);
     if (c == n - 1) platform::fillRectangle(f.target, x + s - 1, y, x + s, y + s);
     platform::selectBrush(f.target, keptBrush);
     platform::selectPen(f.target, keptPen);
-    return matched;
+}
+
+// The tile's square with the one-pixel margin a frame around it covers.
+Rect framedArea(const core::GridOrigin& origin, std::int32_t c, std::int32_t r) {
+    const auto [x, y] = core::tileCorner(origin, c, r);
+    return {x - kFrameMargin, y - kFrameMargin, x + origin.cell + kFrameMargin, y + origin.cell + kFrameMargin};
+}
+
+void drawTiles(const FrameContext& f, const FrameInputs& in) {
+    const std::int32_t n = in.screen.gridSide;
+    for (std::int32_t r = 0; r < n; ++r)
+        for (std::int32_t c = 0; c < n; ++c)
+            drawTile(f, in.screen.origin, n, in.tiles[static_cast<std::size_t>(r * n + c)], c, r);
+}
+
+// What lies over the tiles: the banner, or the frames around tiles.
+void drawOverGrid(const FrameContext& f, const FrameInputs& in) {
+    if (in.screen.banner) copyImage(f, f.graphics.win, kBannerOnScreen, kBanner);
+    else drawHighlight(f.target, in.screen.origin, in.screen.gridSide, in.tiles);
+}
+
+// The whole screen from its inputs: the background replaces everything of the last frame.
+void drawWhole(const FrameContext& f, const FrameInputs& in) {
+    copyImage(f, f.graphics.background, kScreen, kScreen);
+    if (in.screen.screen == Screen::Title) copyImage(f, f.graphics.title, kTitle, kTitle);
+    if (in.screen.screen != Screen::Grid) return;
+    drawTiles(f, in);
+    drawOverGrid(f, in);
+}
+
+// Only the tiles listed, on a grid whose screen inputs are unchanged; the area drawn into.
+Rect drawTilesAgain(const FrameContext& f, const FrameInputs& in, const std::vector<std::int32_t>& tiles) {
+    const std::int32_t n = in.screen.gridSide;
+    const core::GridOrigin& origin = in.screen.origin;
+    const Rect grid{origin.x0, origin.y0, origin.x0 + n * origin.cell, origin.y0 + n * origin.cell};
+    Rect area;
+    for (const std::int32_t at : tiles) {
+        const std::int32_t c = at % n, r = at / n;
+        const Rect framed = framedArea(origin, c, r);
+        // Outside the grid, what a frame covered is background again.
+        for (const Rect margin : {Rect{framed.left, framed.top, framed.right, grid.top},
+                                  Rect{framed.left, grid.bottom, framed.right, framed.bottom},
+                                  Rect{framed.left, framed.top, grid.left, framed.bottom},
+                                  Rect{grid.right, framed.top, framed.right, framed.bottom}}) {
+            const Rect outside = intersect(margin, framed);
+            if (!isEmpty(outside)) copyImage(f, f.graphics.background, outside, outside);
+        }
+        drawTile(f, origin, n, in.tiles[static_cast<std::size_t>(at)], c, r);
+        area = unite(area, framed);
+    }
+    // Drawn again whole over the tiles left as they were, the banner and the frames come out
+    // the same there.
+    if (in.screen.banner && isEmpty(intersect(area, kBannerOnScreen))) return area;
+    drawOverGrid(f, in);
+    return area;
 }
 
 }  // namespace
 
-void presentBackBuffer(platform::WindowHandle window) {
+void presentBackBuffer(platform::WindowHandle window) { presentBackBuffer(window, kScreen); }
+
+void presentBackBuffer(platform::WindowHandle window, const Rect& area) {
     const BackBuffer& back = backBuffer();
+    const Rect copied = intersect(area, {0, 0, back.width, back.height});
+    if (isEmpty(copied)) return;
     Surface* surface = platform::getSurface(window);
-    platform::blockCopy(surface, 0, 0, back.width, back.height, back.surface, 0, 0, platform::kCopySource);
+    platform::blockCopy(surface, copied.left, copied.top, copied.width(), copied.height(), back.surface, copied.left,
+                        copied.top, platform::kCopySource);
     platform::releaseSurface(window, surface);
 }
 
+void redrawEverything() { renderContext().record.valid = false; }
+
 void renderFrame(platform::WindowHandle window, const FrameView& view) {
     core::Game& game = core::theGame();
-    const LoadedGraphics& graphics = loadedGraphics();
-    bool allMatched = true;
+    FrameInputs now = frameInputs(game, view);
+    if (now.screen.screen == Screen::Grid && now.allMatched) game.state = core::GameState::Solved;
+
+    FrameRecord& record = renderContext().record;
+    const bool whole = !record.valid || record.drawn.screen != now.screen;
+    const std::vector<std::int32_t> changed = whole ? std::vector<std::int32_t>{} : tilesToRedraw(record.drawn, now);
+    if (!whole && changed.empty()) return;  // the picture shown is the picture of this state
 
     Surface* windowSurface = platform::getSurface(window);
-    const FrameContext f{backBuffer().surface, platform::createCompatibleSurface(windowSurface), graphics,
-                         marksShown(game.board, view.marksRequested)};
+    const FrameContext f{backBuffer().surface, platform::createCompatibleSurface(windowSurface), loadedGraphics(),
+                         now.screen.marks};
     platform::releaseSurface(window, windowSurface);
-
-    // The background has no KEY_COLOR pixel, so it replaces the whole previous frame.
-    copyImage(f, graphics.background, kScreen, kScreen);
-
-    if (game.state == core::GameState::Idle) {
-        copyImage(f, graphics.title, kTitle, kTitle);
-    } else if (game.board.gridSide <= kLargestDrawnSide) {
-        const core::Board& board = game.board;
-        const Mismatches mismatches = compareEdges(board);
-        for (std::int32_t r = 0; r < board.gridSide; ++r)
-            for (std::int32_t c = 0; c < board.gridSide; ++c) allMatched = drawTile(f, board, mismatches, c, r) && allMatched;
-        if (allMatched) game.state = core::GameState::Solved;
-        if (game.state == core::GameState::Solved) copyImage(f, graphics.win, kBannerOnScreen, kBanner);
-        else drawHighlight(f.target, board, view);
-    }
-
-    presentBackBuffer(window);
+    Rect drawnArea = kScreen;
+    if (whole) drawWhole(f, now);
+    else drawnArea = drawTilesAgain(f, now, changed);
+    presentBackBuffer(window, drawnArea);
     platform::deleteSurface(f.scratch);
+    record = {true, std::move(now)};
 }
 
 }  // namespace render

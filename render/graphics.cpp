@@ -36,6 +36,7 @@ void createBackBuffer(std::int32_t width, std::int32_t height) {
     back.width = width;
     back.height = height;
     platform::releaseSurface(0, screen);
+    renderContext().record = FrameRecord{};  // a new back buffer holds no picture yet
 }
 
 void deleteBackBuffer() {

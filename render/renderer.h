@@ -44,13 +44,21 @@ struct FrameView {
     bool marksRequested = false;               // the player asked for the spheres' marks
 };
 
-// Draws the whole screen for the game's state and `view` into the back buffer and presents it:
-// the title when Idle, otherwise the grid with its mismatch marks and, once nothing mismatches,
-// the win banner. The one place where a game becomes Solved.
+// Brings the back buffer and the window to the picture of the game's state and `view`: the
+// title when Idle, otherwise the grid with its mismatch marks and, once nothing mismatches, the
+// win banner. Draws and presents only what changed since the last frame, nothing when nothing
+// did; the first frame, and the first after redrawEverything, draws the whole screen. The one
+// place where a game becomes Solved.
 void renderFrame(platform::WindowHandle window, const FrameView& view = {});
 
-// Copies the back buffer to the window's client area, top-left on top-left.
+// The next frame draws and presents the whole screen: for whatever may have changed the picture
+// behind the renderer's back (the window's pixels painted over or resized, a dialog closed).
+void redrawEverything();
+
+// Copies the back buffer to the window's client area, top-left on top-left; all of it, or the
+// part inside `area`.
 void presentBackBuffer(platform::WindowHandle window);
+void presentBackBuffer(platform::WindowHandle window, const platform::Rect& area);
 
 // At the main window's destruction: everything loadGraphics made.
 void releaseGraphics();

@@ -65,8 +65,14 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
             platform::postQuit(0);
             return 0;
         case platform::event::FocusGained:
+            render::redrawEverything();  // a dialog or another program may have been over the window
             platform::startTimer(window, RENDER_TIMER, kRenderPeriodMs);
             return 0;
+        case platform::event::Paint:
+        case platform::event::Size:
+            // Pixels of the window were uncovered, painted with its background, or resized.
+            render::redrawEverything();
+            return platform::defaultEventProc(window, event, first, second);
         case platform::event::FocusLost:
             platform::stopTimer(window, RENDER_TIMER);
             return 0;
