@@ -65,6 +65,7 @@ void renderFrames(benchmark::State& state, const core::Board& board, core::GameS
             core::rotateTile(drawn, next % side, next / side % side);
             ++next;
         }
+        if (change == FrameChange::Everything) render::redrawEverything();
         render::renderFrame(host->window);
         benchmark::ClobberMemory();
     }
