@@ -29,7 +29,7 @@ RatioReporter::RatioReporter(std::string base, std::string heading)
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs)
-        if (run.run_type == Run::RT_Iteration) seconds_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+        if (run.run_type == Run::RT_Iteration) seconds_[run.run_name.function_name].push_back(run.cpu_accumulated_time / static_cast<double>(run.iterations));
     ConsoleReporter::ReportRuns(runs);
 }
 
@@ -38,10 +38,11 @@ void RatioReporter::Finalize() {
     const auto base = seconds_.find(base_);
     if (base == seconds_.end()) return;
     const double baseTime = median(base->second), baseFastest = fastest(base->second);
-    std::printf("\n%s\nCPU time of this process, machine load average %s\n  %-36s %7s %9s\n", heading_.c_str(),
-                loadAverage().c_str(), "", "median", "fastest");
+    std::printf("\n%s\nCPU time of this process, machine load average %s\n  %-36s %7s %9s %12s\n", heading_.c_str(),
+                loadAverage().c_str(), "", "median", "fastest", "median CPU");
     for (auto& [name, times] : seconds_)
-        std::printf("  %-36s %6.3fx %8.3fx\n", name.c_str(), median(times) / baseTime, fastest(times) / baseFastest);
+        std::printf("  %-36s %6.3fx %8.3fx %9.2f us\n", name.c_str(), median(times) / baseTime,
+                    fastest(times) / baseFastest, median(times) * 1e6);
 }
 
 int runWithRatios(int argc, char** argv, const std::string& base, const std::string& heading) {
