@@ -47,12 +47,17 @@ const std::vector<TileOptions>& optionsByEdges() {
 
 }  // namespace
 
-Model buildModel(const Board& board) {
+Model buildModel(const Board& board, bool turnsEitherWay) {
     Model m;
     m.n = board.gridSide;
+    m.turnsEitherWay = turnsEitherWay;
     const Cost tiles = static_cast<Cost>(m.n) * m.n;
-    m.turnedWeight = 3 * tiles + 1;                   // more than all quarter turns together
-    m.mismatchWeight = m.turnedWeight * (tiles + 1);  // more than all turn costs together
+    if (turnsEitherWay) {
+        m.mismatchWeight = 2 * tiles + 1;  // more than all turns either way together
+    } else {
+        m.turnedWeight = 3 * tiles + 1;                   // more than all quarter turns together
+        m.mismatchWeight = m.turnedWeight * (tiles + 1);  // more than all turn costs together
+    }
     m.tiles.reserve(static_cast<std::size_t>(tiles));
     m.tiles.setTable(&optionsByEdges());
     for (std::int32_t r = 0; r < m.n; ++r) {

@@ -63,8 +63,13 @@ struct Model {
     Cost mismatchWeight = 0;
     Cost turnedWeight = 0;
     bool beyondFourColors = false;  // some edge shows a color above 3
+    // Turns cost the fewest quarter turns either way, min(t, 4 - t), and turned tiles nothing.
+    bool turnsEitherWay = false;
 
-    Cost turnCost(std::uint8_t turns) const { return turns == 0 ? 0 : turnedWeight + turns; }
+    Cost turnCost(std::uint8_t turns) const {
+        if (turnsEitherWay) return turns <= 2 ? turns : 4 - turns;
+        return turns == 0 ? 0 : turnedWeight + turns;
+    }
     // The tile on the given side of tile t, or -1 outside the grid.
     std::int32_t neighbour(std::int32_t t, Side s) const {
         if (!tiles.inside(static_cast<std::size_t>(t), s)) return -1;
@@ -73,7 +78,9 @@ struct Model {
     }
 };
 
-Model buildModel(const Board& board);
+// An option's turns are the fewest clockwise ones, so min(t, 4 - t) of them is also the fewest
+// either way: a symmetric tile's other turn counts lie at least as far from 0.
+Model buildModel(const Board& board, bool turnsEitherWay = false);
 
 // Bit set of all options of a tile.
 inline std::uint8_t allOptions(const TileOptions& t) { return static_cast<std::uint8_t>((1u << t.count) - 1u); }

@@ -256,7 +256,7 @@ SolveResult solveBoard(const Board& board, const SolveLimits& limits) {
     result.turns.assign(static_cast<std::size_t>(n), std::vector<std::int32_t>(static_cast<std::size_t>(n), 0));
     if (n <= 1) return result;
 
-    const Model model = buildModel(board);
+    const Model model = buildModel(board, limits.turnsEitherWay);
     // What the frontier program and the bound may take; 0: no cap but the state limits.
     const std::int64_t workBytes =
         limits.maxBytes > 0

@@ -30,6 +30,9 @@ struct SolveLimits {
     // Most bytes the solve may take, the board's model and every table included; the state
     // limits shrink to fit. At least leastSolveBytes(side) for a board of that side.
     std::int64_t maxBytes = std::int64_t{512} << 20;
+    // Ranks by the fewest quarter turns either way (a half turn counts two, three clockwise
+    // count one) after the mismatches, in place of tiles turned and then clockwise turns.
+    bool turnsEitherWay = false;
 };
 
 // The bytes a solve takes at the least on a board of this side, before any exact work.
