@@ -3,10 +3,10 @@
 //
 // Implements: a menu bar along the bottom 26 pixels built from a menu-bar layout and a menu
 // resource, whose text buttons open their drop-down menus upward and send the chosen command
-// to the owner; dialogs sized to the screen below the navigation bar, optionally with the "ok"
+// to the owner, and sized to the screen below the navigation bar, optionally with the "ok"
 // control; an on-screen keyboard that types into the focused control.
-// Lacks: menu-bar button images, the shell's new-item menu, input methods other than the
-// keyboard panel.
+// icon buttons to the right of the text buttons, greyed or pressed in as the owner says.
+// Lacks: the shell's new-item menu, input methods other than the keyboard panel.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,24 @@ static_assert(sizeof(MenuBarRequest) == 32);
 // item arrives at the owner as Command (item command, 0); while the owner is disabled (a modal
 // dialog runs) the bar opens nothing.
 bool createMenuBar(MenuBarRequest* request);
+
+// An icon button of a menu bar: `width` pixels from `left` across the bar, its whole height.
+// Its icon is cell `cell` (cells of `width` pixels side by side) of a grey-level bitmap, white
+// where there is nothing and black where there is ink; the bar draws it in its own colors.
+struct MenuBarIconButton {
+    std::uint16_t command = 0;
+    std::int32_t left = 0;
+    std::int32_t width = 0;
+    std::int32_t cell = 0;
+};
+// Adds icon buttons to a bar, enabled and not pressed in; a tap on one sends the owner
+// Command (command, 0). False when the bar or the bitmap is not there.
+bool addMenuBarIconButtons(WindowHandle bar, Instance instance, std::int32_t bitmapId,
+                           const MenuBarIconButton* buttons, std::int32_t count);
+// A greyed button does nothing when tapped; a pressed-in one shows a switch that is on. The bar
+// is painted again, once nothing else waits, only when something changed. False when there is
+// no such button.
+bool setMenuBarButtonState(WindowHandle bar, std::uint16_t command, bool enabled, bool pressedIn);
 
 // Flags of prepareDialog.
 inline constexpr std::uint32_t kPrepareDoneButton = 0x01;

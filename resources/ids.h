@@ -21,6 +21,11 @@ inline constexpr std::int32_t IDM_MAIN_HINT = 40012;
 inline constexpr std::int32_t IDM_MAIN_SOLVE = 40014;
 inline constexpr std::int32_t IDM_HELP_HOWTOPLAY = 40017;
 inline constexpr std::int32_t IDM_HELP_OPTIONS = 40018;
+// The menu bar's icon buttons, right of the menus.
+inline constexpr std::int32_t IDM_BAR_UNDO = 40030;
+inline constexpr std::int32_t IDM_BAR_REDO = 40031;
+inline constexpr std::int32_t IDM_BAR_START_OVER = 40032;
+inline constexpr std::int32_t IDM_BAR_MARKS = 40033;
 
 // Commands of the accelerator table and of the dialogs' buttons.
 inline constexpr std::int32_t IDM_CTRL_Q = 1;  // the accelerator table's Ctrl+Q: Exit
@@ -49,3 +54,5 @@ inline constexpr std::int32_t IDB_WIN = 112;
 // The sphere sheets of edge colors 0 to 7 (resources/sphere_sheet.h), IDB_SPHERE_SHEET_FIRST + color.
 inline constexpr std::int32_t IDB_SPHERE_SHEET_FIRST = 120;
 inline constexpr std::int32_t IDB_SPHERE_MARKS = 128;  // the marks of all eight
+// The menu bar's icons, 24 x 25 each: Undo, Redo, Start over, Marks, Statistics.
+inline constexpr std::int32_t IDB_BAR_ICONS = 130;

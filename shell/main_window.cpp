@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 #include "resources/ids.h"
 #include "shell/app.h"
+#include "shell/bar_buttons.h"
 #include "shell/context.h"
 #include "shell/dialogs.h"
 #include "shell/game_commands.h"
@@ -16,6 +17,7 @@ namespace shell {
 namespace {
 
 std::int32_t onCommand(platform::WindowHandle window, std::uint32_t first, std::uint32_t second) {
+    if (onBarButton(platform::lowWord(first))) return 0;
     switch (platform::lowWord(first)) {
         case IDM_CTRL_Q:  // deactivate, then exactly what Exit does
             platform::sendEvent(window, platform::event::Activate, 0, window);
@@ -53,6 +55,7 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
     switch (event) {
         case platform::event::Create:
             setMenuBarHandle(createMenuBar(window));
+            if (menuBarHandle() != 0) addBarButtons(menuBarHandle());
             render::loadGraphics(instanceHandle());
             claimGameKeys();
             platform::startTimer(window, RENDER_TIMER, kRenderPeriodMs);
@@ -82,7 +85,10 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
         case platform::event::Command:
             return onCommand(window, first, second);
         case platform::event::Timer:
-            if (first == RENDER_TIMER) render::renderFrame(window, frameView());
+            if (first == RENDER_TIMER) {
+                render::renderFrame(window, frameView());
+                if (menuBarHandle() != 0) updateBarButtons(menuBarHandle());
+            }
             onGameTimer(window, first);
             return 0;
         case platform::event::StylusDown:

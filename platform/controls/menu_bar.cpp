@@ -1,5 +1,6 @@
 // The shell's menu bar: a strip across the bottom of the screen with the text buttons of a
-// menu-bar layout; a drop-down button opens its sub-menu of the menu resource upward.
+// menu-bar layout, whose drop-down buttons open their sub-menus of the menu resource upward,
+// and the icon buttons the owner adds.
 #include <optional>
 
 #include "platform/controls/control_kit.h"
@@ -25,6 +26,8 @@ struct BarButton {
     std::uint16_t command = 0;
     std::int16_t subMenu = -1;
     std::u16string label;
+    std::int32_t iconCell = -1;  // an icon button's cell of the bar's icons; -1 for a text button
+    bool pressedIn = false;      // an icon button showing a switch that is on
 };
 
 struct MenuBarState {
@@ -34,6 +37,7 @@ struct MenuBarState {
     WindowHandle popup = 0;
     std::int32_t openButton = -1;     // whose menu is open
     std::int32_t pressedButton = -1;  // a plain command button under the stylus
+    Bitmap* icons = nullptr;          // the icon buttons' cells, white for nothing, black for ink
 };
 
 MenuBarState* stateOf(WindowHandle bar) { return recordOf<MenuBarState>(bar, kMenuBarClass); }
@@ -46,6 +50,34 @@ std::int32_t buttonAt(const MenuBarState& state, Point point) {
         }
     }
     return -1;
+}
+
+Color blend(Color from, Color to, std::uint32_t amount) {
+    const auto channel = [&](std::uint32_t a, std::uint32_t b) { return (a * (255 - amount) + b * amount + 127) / 255; };
+    return rgb(static_cast<std::uint8_t>(channel(redOf(from), redOf(to))),
+               static_cast<std::uint8_t>(channel(greenOf(from), greenOf(to))),
+               static_cast<std::uint8_t>(channel(blueOf(from), blueOf(to))));
+}
+
+// An icon in its look: white ink on the highlight while the stylus holds it, sunk into the
+// panel face while pressed in, grey while greyed.
+void paintIcon(Surface* surface, const MenuBarState& state, const BarButton& button, bool lit) {
+    const Color face = lit ? kHighlight : button.pressedIn ? kPanelFace : kWhite;
+    const Color ink = lit ? kWhite : button.enabled ? kBlack : kDisabledText;
+    const Rect r = button.rect;
+    fillSolid(surface, r, face);
+    if (button.pressedIn && !lit) {
+        fillSolid(surface, {r.left, r.top, r.right, r.top + 1}, kDivider);
+        fillSolid(surface, {r.left, r.top, r.left + 1, r.bottom}, kDivider);
+    }
+    const PixelView cells = handOutPixels(state.icons);
+    const std::int32_t left = button.iconCell * r.width();
+    for (std::int32_t y = 0; y < r.height(); ++y) {
+        for (std::int32_t x = 0; x < r.width(); ++x) {
+            const std::uint32_t amount = 255 - redOf(cells.at(left + x, y));
+            if (amount != 0) fillSolid(surface, {r.left + x, r.top + y, r.left + x + 1, r.top + y + 1}, blend(face, ink, amount));
+        }
+    }
 }
 
 void paint(WindowHandle bar, const MenuBarState& state) {
@@ -61,6 +93,10 @@ void paint(WindowHandle bar, const MenuBarState& state) {
             }
             const bool lit = static_cast<std::int32_t>(i) == state.openButton ||
                              static_cast<std::int32_t>(i) == state.pressedButton;
+            if (button.iconCell >= 0) {
+                paintIcon(surface, state, button, lit);
+                continue;
+            }
             if (lit) fillSolid(surface, button.rect, kHighlight);
             const Color ink = !button.enabled ? kDisabledText : lit ? kWhite : kBlack;
             drawText(surface, button.rect, button.label.c_str(), ink, kTextCenter | kTextVerticalCenter | kTextBold);
@@ -149,6 +185,7 @@ std::int32_t menuBarProc(WindowHandle bar, std::uint32_t event, std::uint32_t fi
     }
     case event::Destroy:
         closeMenuOf(bar);
+        if (state->icons != nullptr) deleteObject(state->icons);
         delete state;
         setWindowData(bar, 0);
         return 0;
@@ -191,6 +228,46 @@ void sendMenuCommand(WindowHandle bar, std::uint16_t command) {
 }
 
 }  // namespace controls
+
+bool addMenuBarIconButtons(WindowHandle bar, Instance instance, std::int32_t bitmapId,
+                           const MenuBarIconButton* buttons, std::int32_t count) {
+    controls::MenuBarState* state = controls::stateOf(bar);
+    if (state == nullptr || buttons == nullptr || count < 0 || state->icons != nullptr) return false;
+    Bitmap* icons = loadBitmap(instance, bitmapId);
+    if (icons == nullptr) return false;
+    const PixelView pixels = handOutPixels(icons);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const MenuBarIconButton& b = buttons[i];
+        if (b.cell < 0 || (b.cell + 1) * b.width > pixels.width || pixels.height < MENU_BAR_HEIGHT - 1) {
+            deleteObject(icons);
+            return false;
+        }
+    }
+    state->icons = icons;
+    for (std::int32_t i = 0; i < count; ++i) {
+        controls::BarButton button;
+        button.rect = {buttons[i].left, 1, buttons[i].left + buttons[i].width, MENU_BAR_HEIGHT};
+        button.command = buttons[i].command;
+        button.iconCell = buttons[i].cell;
+        state->buttons.push_back(std::move(button));
+    }
+    invalidate(bar, nullptr);
+    return true;
+}
+
+bool setMenuBarButtonState(WindowHandle bar, std::uint16_t command, bool enabled, bool pressedIn) {
+    controls::MenuBarState* state = controls::stateOf(bar);
+    if (state == nullptr) return false;
+    for (controls::BarButton& button : state->buttons) {
+        if (button.iconCell < 0 || button.command != command) continue;
+        if (button.enabled == enabled && button.pressedIn == pressedIn) return true;
+        button.enabled = enabled;
+        button.pressedIn = pressedIn;
+        invalidate(bar, nullptr);  // painted once nothing else waits
+        return true;
+    }
+    return false;
+}
 
 bool createMenuBar(MenuBarRequest* request) {
     if (request == nullptr) return false;

@@ -7,7 +7,7 @@ import { describe, test } from 'node:test';
 import { ScreenPage, servedSite } from './harness.mjs';
 import {
   bannerMisses, bannerShown, CELL, choose, gridFrameShown, gridOrigin, isWhite, LETTERING, MENU, NEW_GAME_DIALOG,
-  newGameDialog, readBoard, solvedAfterTurn, startGame, tileEdges, turnATile, turnClockwise, typeInto,
+  aboveBar, newGameDialog, readBoard, solvedAfterTurn, startGame, tileEdges, turnATile, turnClockwise, typeInto,
 } from './game_screen.mjs';
 
 const site = servedSite('KELVARO_WEB_SITE');
@@ -189,7 +189,7 @@ describe('the program in the browser', () => {
     const was = edgesOf(before), now = edgesOf(after);
     for (let i = 0; i < side * side; i++) if (i !== side + 2) assert.equal(now[i], was[i], `tile ${i % side}, ${Math.floor(i / side)}`);
     await screen.page.keyboard.press('Control+z');
-    await screen.waitForScreen((s) => s.data.equals(before.data), 'every pixel as before the turn');
+    await screen.waitForScreen((s) => aboveBar(s).equals(aboveBar(before)), 'every pixel above the bar as before the turn');
 
     // The page takes the Ctrl keys the program uses from the browser and leaves it the others.
     await screen.page.evaluate(() => {

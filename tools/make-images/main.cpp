@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "background.h"
+#include "bar_icons.h"
 #include "icon.h"
 #include "lettering.h"
 #include "preview.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     for (std::size_t color = 0; color < sheets.size(); ++color)
         bitmaps.emplace_back("spheres_" + std::to_string(color) + ".bmp", std::move(sheets[color]));
     bitmaps.emplace_back("sphere_marks.bmp", drawMarksSheet());
+    bitmaps.emplace_back("bar_icons.bmp", drawBarIcons());
     bool ok = true;
     for (const auto& [name, image] : bitmaps) ok = writeFile(folder + "/" + name, encodeBmp(image)) && ok;
     ok = writeFile(folder + "/app.ico", encodeIco({drawIcon(16), drawIcon(32)})) && ok;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
 #include "shell/entry/headless_run.h"
 
 namespace {
@@ -15,6 +16,21 @@ using headless_run::Script;
 void shoot(Script& script, const std::string& path, bool& failed) {
     script.push_back(platform::HeadlessBackend::call([path, &failed] {
         if (platform::saveScreenshot(path)) {
+            std::printf("wrote %s\n", path.c_str());
+            return;
+        }
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        failed = true;
+    }));
+}
+
+// Adds a step that saves the menu bar alone, the bottom rows of the screen.
+void shootBar(Script& script, const std::string& path, bool& failed) {
+    script.push_back(platform::HeadlessBackend::call([path, &failed] {
+        const platform::PixelView screen = platform::screenPixels();
+        const std::int32_t top = screen.height - platform::MENU_BAR_HEIGHT;
+        const platform::PixelView bar{&screen.at(0, top), screen.width, platform::MENU_BAR_HEIGHT, screen.stride};
+        if (platform::writePng(path, bar)) {
             std::printf("wrote %s\n", path.c_str());
             return;
         }
@@ -60,6 +76,9 @@ int main(int argc, char** argv) {
     headless_run::press(script, 'M');
     headless_run::wait(script, 100);
     shoot(script, dir + "/marks.png", failed);
+    // A move made, so that Undo and Start over are lit, Redo greyed and Marks pressed in.
+    headless_run::tap(script, headless_run::tileCentre(7, 3, 3));
+    shootBar(script, dir + "/bar.png", failed);
 
     const headless_run::RunResult result = headless_run::runProgram(script);
     if (result.stepsNotTaken != 0) {
