@@ -19,6 +19,8 @@ struct ShellContext {
     platform::ActivationInfo activation{};
     // The tile last turned by a tap, a key or a hint in this game: where the cursor first shows.
     std::optional<core::GridCell> lastTurnedTile;
+    // The tile under a stylus press not yet lifted nor held long enough to turn it.
+    std::optional<core::GridCell> pressedTile;
     // The cursor, Hint's frame and the marks switch: decided here, handed to every frame.
     render::FrameView view;
 };

@@ -12,6 +12,7 @@
 #include "shell/game_commands.h"
 #include "shell/keyboard_play.h"
 #include "shell/moves.h"
+#include "shell/stylus_press.h"
 
 namespace shell {
 namespace {
@@ -78,6 +79,7 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
             return platform::defaultEventProc(window, event, first, second);
         case platform::event::FocusLost:
             platform::stopTimer(window, RENDER_TIMER);
+            dropPress(window);
             return 0;
         case platform::event::SettingChange:
             platform::handleSettingChange(window, first, second, &shellContext().activation);
@@ -89,10 +91,15 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
                 render::renderFrame(window, frameView());
                 if (menuBarHandle() != 0) updateBarButtons(menuBarHandle());
             }
+            if (first == kLongPressTimer) holdPress(window);
             onGameTimer(window, first);
             return 0;
         case platform::event::StylusDown:
-            tapAt(second, platform::isKeyDown(platform::key::Shift) ? core::kAnticlockwise : core::kClockwise);
+            if (platform::isKeyDown(platform::key::Shift)) tapAt(second, core::kAnticlockwise);
+            else pressAt(window, second);
+            return 0;
+        case platform::event::StylusUp:
+            liftPress(window);
             return 0;
         case platform::event::AlternateDown:
             tapAt(second, core::kAnticlockwise);

@@ -2,7 +2,8 @@
 # The menu bar's icon buttons in a real window under Xvfb: on the title screen the greyed
 # buttons change nothing; in a 5 x 5 game a tap turns a tile, Undo gives back the grid's pixels
 # from before the tap, Redo those from after it, Start over those of the game's first frame,
-# and Marks shows the marks and hides them again.
+# and Marks shows the marks and hides them again; a tile held half a second turns at once,
+# before the lift, and anticlockwise: one tap more puts it back.
 #   bar_buttons_test.sh KELVARO
 set -eu
 program=$1
@@ -65,6 +66,17 @@ marks
 unmarked() { same_grid first unmarked; }
 poll unmarked || fail "Marks again did not hide them"
 echo "Marks showed and hid the marks"
+
+shot before-hold
+x=$(( 60 + 30 * turned )); y=99
+xdotool mousemove --window "$wid" $(( x * scale + scale / 2 )) $(( y * scale + scale / 2 )) mousedown 1
+held() { other_grid before-hold held; }
+poll held || { xdotool mouseup 1; fail "a tile held half a second did not turn while held"; }
+xdotool mouseup 1
+tap $x $y
+back() { same_grid before-hold back; }
+poll back || fail "a tap after the hold did not put the tile back: the hold did not turn it once anticlockwise"
+echo "a tile held half a second turned anticlockwise at once"
 
 quit_with_ctrl_q
 wait_exit "$app" 10; app=""

@@ -1,0 +1,88 @@
+// Pressing a tile: let go within half a second it turns clockwise as the stylus lifts; held
+// half a second it turns anticlockwise at that moment, once, whenever the stylus lifts.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/board.h"
+#include "core/history.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+#include "program_probe.h"
+#include "shell/entry/headless_run.h"
+
+namespace {
+
+using core::Board;
+using core::GameState;
+using headless_run::Script;
+using platform::HeadlessBackend;
+using namespace shell_testing;
+
+// Every tile alike with four different colors, so that any turn shows.
+Board distinctBoard() { return boardOf(4, std::vector<core::Tile>(16, core::Tile{0, 1, 2, 3})); }
+
+Board turned(Board board, std::int32_t quarterTurns) {
+    for (std::int32_t i = 0; i < quarterTurns; ++i) core::rotateTile(board, 1, 2);
+    return board;
+}
+
+void startDistinctGame(Script& script) {
+    headless_run::startNewGame(script, u"4", u"4");
+    check(script, [] {
+        core::theGame().board = distinctBoard();
+        core::theGame().state = GameState::Playing;
+        core::theHistory() = {};
+    });
+}
+
+TEST(LongPress, AShortPressTurnsClockwiseOnTheLiftAndAHeldOneAnticlockwiseAtHalfASecond) {
+    struct Case {
+        const char* name;
+        std::uint64_t heldMs;
+        std::int32_t turnsWhileHeld;  // clockwise quarter turns seen just before the lift
+        std::int32_t turnsAfter;
+    };
+    const Case cases[] = {
+        {"a quick tap", 0, 0, 1},
+        {"held just short of half a second", 499, 0, 1},
+        {"held half a second", 500, 3, 3},
+        {"held two seconds: still one turn", 2000, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script script;
+        startDistinctGame(script);
+        const platform::Point tile = headless_run::tileCentre(4, 1, 2);
+        script.push_back(HeadlessBackend::stylusDown(tile.x, tile.y));
+        if (c.heldMs > 0) script.push_back(HeadlessBackend::advance(c.heldMs));
+        check(script, [&] { EXPECT_EQ(core::theGame().board, turned(distinctBoard(), c.turnsWhileHeld)); });
+        script.push_back(HeadlessBackend::stylusUp(tile.x, tile.y));
+        headless_run::wait(script, 1000);
+        check(script, [&] {
+            EXPECT_EQ(core::theGame().board, turned(distinctBoard(), c.turnsAfter));
+            EXPECT_EQ(core::theHistory().done, 1u) << "one move";
+        });
+        EXPECT_EQ(runScript(script).exitCode, 0);
+    }
+}
+
+// The lift ends the press wherever it happens: over the menu bar it neither leaves the press
+// to turn the tile later nor reaches the bar's buttons.
+TEST(LongPress, ALiftOffTheGridStillEndsThePress) {
+    Script script;
+    startDistinctGame(script);
+    const platform::Point tile = headless_run::tileCentre(4, 1, 2);
+    script.push_back(HeadlessBackend::stylusDown(tile.x, tile.y));
+    script.push_back(HeadlessBackend::advance(100));
+    script.push_back(HeadlessBackend::stylusMove(132, 307));
+    script.push_back(HeadlessBackend::stylusUp(132, 307));  // over Undo
+    headless_run::wait(script, 1000);
+    check(script, [&] {
+        EXPECT_EQ(core::theGame().board, turned(distinctBoard(), 1));
+        EXPECT_EQ(core::theHistory().done, 1u);
+    });
+    EXPECT_EQ(runScript(script).exitCode, 0);
+}
+
+}  // namespace
