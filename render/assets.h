@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/board.h"
-#include "platform/graphics.h"
+#include "platform/drawing/graphics.h"
 #include "resources/ids.h"
 #include "resources/sphere_sheet.h"
 

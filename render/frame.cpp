@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "platform/windows/window.h"
 #include "render/assets.h"
 #include "render/context.h"
 #include "render/frame_record.h"

@@ -1,5 +1,6 @@
 // The back buffer, and loading and releasing the images and drawing objects.
 #include "core/generator.h"
+#include "platform/windows/window.h"
 #include "render/assets.h"
 #include "render/context.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "platform/graphics.h"
+#include "platform/drawing/graphics.h"
 #include "render/frame_record.h"
 
 namespace render {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/graphics.h"
+#include "platform/drawing/graphics.h"
 
 namespace render {
 

@@ -7,8 +7,8 @@
 
 #include "core/board.h"
 
-#include "platform/graphics.h"
-#include "platform/types.h"
+#include "platform/drawing/graphics.h"
+#include "platform/drawing/types.h"
 
 namespace render {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/board.h"
-#include "platform/graphics.h"
+#include "platform/drawing/graphics.h"
 
 namespace render {
 

@@ -1,7 +1,7 @@
 // The program's own resources, embedded at build time (library kelvaro_resources).
 #pragma once
 
-#include "platform/types.h"
+#include "platform/drawing/types.h"
 
 // Registers the embedded resource table on first use and returns its instance.
 platform::Instance kelvaroResources();

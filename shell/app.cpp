@@ -1,7 +1,7 @@
 // Program start and the message loop.
 #include "shell/app.h"
 
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "resources/ids.h"
 #include "shell/context.h"
 #include "shell/main_window.h"

@@ -5,7 +5,7 @@
 
 #include "core/board.h"
 #include "core/history.h"
-#include "platform/shell.h"
+#include "platform/windows/shell.h"
 #include "render/sphere_art.h"
 #include "resources/ids.h"
 #include "shell/context.h"

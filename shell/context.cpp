@@ -2,7 +2,7 @@
 #include "shell/context.h"
 
 #include "core/context.h"
-#include "platform/backend.h"
+#include "platform/windows/window.h"
 #include "render/context.h"
 
 namespace shell {

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "core/board.h"
-#include "platform/shell.h"
-#include "platform/types.h"
+#include "platform/windows/shell.h"
+#include "platform/drawing/types.h"
 #include "render/renderer.h"
 
 namespace shell {

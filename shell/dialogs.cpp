@@ -6,7 +6,7 @@
 #include "core/board.h"
 #include "core/decimal_entry.h"
 #include "core/generator.h"
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "render/renderer.h"
 #include "resources/ids.h"
 #include "shell/app.h"

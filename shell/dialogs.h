@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/dialogs.h"
-#include "platform/types.h"
+#include "platform/drawing/types.h"
+#include "platform/windows/dialogs.h"
 
 namespace shell {
 

@@ -6,7 +6,7 @@
 
 #include "core/board.h"
 #include "core/history.h"
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "resources/ids.h"
 #include "shell/context.h"
 #include "shell/dialogs.h"

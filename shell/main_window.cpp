@@ -2,7 +2,7 @@
 #include "shell/main_window.h"
 
 #include "core/history.h"
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "render/renderer.h"
 #include "resources/ids.h"
 #include "shell/app.h"

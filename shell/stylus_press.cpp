@@ -4,7 +4,7 @@
 #include "core/board.h"
 #include "core/history.h"
 #include "core/tap.h"
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "shell/context.h"
 #include "shell/moves.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/support/ratio_reporter.h"
-#include "platform/graphics.h"
+#include "platform/drawing/graphics.h"
 
 namespace platform {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "core/generator.h"
 #include "core/random_source.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/window.h"
+#include "platform/host/headless/headless_backend.h"
+#include "platform/windows/window.h"
 #include "render/renderer.h"
 #include "resources/embedded.h"
 

@@ -2,7 +2,7 @@
 #include "shell/entry/headless_run.h"
 
 #include "core/board.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 #include "resources/embedded.h"
 #include "shell/app.h"
 #include "shell/context.h"

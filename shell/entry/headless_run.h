@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/drawing/graphics.h"
+#include "platform/host/headless/headless_backend.h"
 
 namespace headless_run {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "build_info.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/window.h"
+#include "platform/host/sdl/sdl_backend.h"
+#include "platform/windows/window.h"
 #include "resources/embedded.h"
 #include "shell/app.h"
 #include "shell/entry/window_icons.h"

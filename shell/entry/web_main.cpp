@@ -1,6 +1,6 @@
 // The browser page's program: the web backend, the embedded resources, then the program itself.
-#include "platform/web/web_backend.h"
-#include "platform/window.h"
+#include "platform/host/web/web_backend.h"
+#include "platform/windows/window.h"
 #include "resources/embedded.h"
 #include "shell/app.h"
 

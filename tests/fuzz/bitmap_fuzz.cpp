@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/resources.h"
+#include "platform/drawing/graphics.h"
+#include "platform/drawing/resources.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

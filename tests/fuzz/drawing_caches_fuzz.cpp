@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/graphics/caches.h"
-#include "platform/graphics/views.h"
+#include "platform/drawing/graphics.h"
+#include "platform/drawing/graphics/caches.h"
+#include "platform/drawing/graphics/views.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "core/board.h"
 #include "core/random_source.h"
-#include "platform/controls/control_kit.h"
-#include "platform/window.h"
+#include "platform/windows/controls/control_kit.h"
+#include "platform/windows/window.h"
 #include "render/renderer.h"
 #include "resources/ids.h"
 #include "tests/fuzz/program_session.h"

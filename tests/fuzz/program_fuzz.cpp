@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/random_source.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 #include "resources/ids.h"
 #include "tests/fuzz/program_session.h"
 

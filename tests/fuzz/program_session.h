@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/board.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/types.h"
+#include "platform/drawing/types.h"
+#include "platform/host/headless/headless_backend.h"
 
 namespace session {
 

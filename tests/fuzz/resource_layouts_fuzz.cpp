@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "platform/resources.h"
+#include "platform/drawing/resources.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/window.h"
+#include "platform/windows/window.h"
 #include "render/assets.h"
 #include "render/renderer.h"
 #include "render_fixture.h"

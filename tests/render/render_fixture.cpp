@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "golden_png.h"
-#include "platform/window.h"
 #include "core/context.h"
+#include "golden_png.h"
+#include "platform/windows/window.h"
 #include "render/context.h"
 #include "render/renderer.h"
 #include "resources/embedded.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/board.h"
-#include "platform/graphics.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/resources.h"
+#include "platform/drawing/graphics.h"
+#include "platform/host/headless/headless_backend.h"
+#include "platform/drawing/resources.h"
 #include "render/renderer.h"
 
 namespace render::testing {

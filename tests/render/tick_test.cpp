@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/window.h"
+#include "platform/windows/window.h"
 #include "render/context.h"
 #include "render/renderer.h"
 #include "render_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "core/board.h"
 #include "core/history.h"
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "program_probe.h"
 #include "shell/context.h"
 #include "shell/entry/headless_run.h"

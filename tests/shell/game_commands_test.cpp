@@ -3,7 +3,7 @@
 
 #include "core/board.h"
 #include "solver/solver.h"
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "program_probe.h"
 #include "shell/context.h"
 #include "shell/entry/headless_run.h"

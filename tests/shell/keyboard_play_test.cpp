@@ -5,7 +5,7 @@
 #include "core/history.h"
 #include "core/random_source.h"
 #include "solver/solver.h"
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "program_probe.h"
 #include "render/highlight.h"
 #include "shell/context.h"

@@ -6,8 +6,8 @@
 
 #include "core/board.h"
 #include "core/history.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
+#include "platform/host/headless/headless_backend.h"
+#include "platform/windows/platform.h"
 #include "program_probe.h"
 #include "shell/entry/headless_run.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "program_probe.h"
 #include "resources/ids.h"
 #include "shell/entry/headless_run.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "render/assets.h"
 #include "render/renderer.h"
 #include "resources/embedded.h"

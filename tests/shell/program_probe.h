@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "platform/types.h"
+#include "platform/drawing/types.h"
 #include "shell/entry/headless_run.h"
 
 namespace shell_testing {

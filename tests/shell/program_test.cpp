@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/board.h"
-#include "platform/platform.h"
+#include "platform/windows/platform.h"
 #include "program_probe.h"
 #include "shell/context.h"
 #include "render/renderer.h"

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "core/board.h"
-#include "platform/posix/instance_endpoint.h"
+#include "platform/host/instance_endpoint.h"
 #include "resources/ids.h"
 #include "tests/fuzz/program_session.h"
 

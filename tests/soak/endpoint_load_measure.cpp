@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/posix/instance_endpoint.h"
+#include "platform/host/instance_endpoint.h"
 #include "tests/soak/abused_program.h"
 
 namespace {

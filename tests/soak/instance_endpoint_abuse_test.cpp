@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/instance_endpoint.h"
+#include "platform/host/instance_endpoint.h"
 #include "tests/soak/abused_program.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "core/board.h"
 #include "core/history.h"
 #include "core/random_source.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 #include "resources/ids.h"
 #include "shell/dialogs.h"
 #include "tests/fuzz/fuzz_check.h"

@@ -1,4 +1,4 @@
-"""Tests of platform/web/asyncify_calls.py on small modules assembled with binaryen's wasm-as."""
+"""Tests of platform/host/web/asyncify_calls.py on small modules assembled with binaryen's wasm-as."""
 import os
 import subprocess
 import sys
@@ -6,7 +6,7 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'platform', 'web'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'platform', 'host', 'web'))
 import asyncify_calls  # noqa: E402
 
 # Two window-procedure-like functions in the table, one that reaches the wait and one of another

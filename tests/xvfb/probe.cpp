@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/window.h"
+#include "platform/drawing/graphics.h"
+#include "platform/host/sdl/sdl_backend.h"
+#include "platform/windows/window.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
+#include "platform/host/headless/headless_backend.h"
+#include "platform/windows/window.h"
 #include "shell/entry/headless_run.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
+#include "platform/host/headless/headless_backend.h"
+#include "platform/windows/platform.h"
 
 namespace platform::testing {
 

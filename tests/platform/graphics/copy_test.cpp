@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/graphics/views.h"
+#include "platform/drawing/graphics.h"
+#include "platform/drawing/graphics/views.h"
 #include "tests/platform/graphics/pixels.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/graphics.h"
+#include "platform/drawing/graphics.h"
 #include "tests/platform/graphics/pixels.h"
 
 namespace platform {

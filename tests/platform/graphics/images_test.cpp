@@ -8,8 +8,8 @@
 #define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
-#include "platform/graphics.h"
-#include "platform/resources.h"
+#include "platform/drawing/graphics.h"
+#include "platform/drawing/resources.h"
 #include "tests/platform/resources/bitmap_bytes.h"
 
 namespace platform {

@@ -1,8 +1,8 @@
 // Making objects current, deleting them, and the live-object count.
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
-#include "platform/graphics/views.h"
+#include "platform/drawing/graphics.h"
+#include "platform/drawing/graphics/views.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
 // A small memory surface with its own bitmap, for the drawing tests.
 #pragma once
 
-#include "platform/graphics.h"
-#include "platform/graphics/caches.h"
+#include "platform/drawing/graphics.h"
+#include "platform/drawing/graphics/caches.h"
 
 namespace platform::testing {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/resources.h"
+#include "platform/drawing/resources.h"
 #include "tests/platform/resources/bitmap_bytes.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <tuple>
 
-#include "platform/resources.h"
+#include "platform/drawing/resources.h"
 #include "tests/platform/resources/bitmap_bytes.h"
 
 namespace platform {

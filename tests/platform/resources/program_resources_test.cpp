@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/resources.h"
-#include "platform/graphics.h"
+#include "platform/drawing/graphics.h"
+#include "platform/drawing/resources.h"
 #include "resources/embedded.h"
 #include "resources/ids.h"
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/resources.h"
+#include "platform/drawing/resources.h"
 
 namespace platform {
 namespace {

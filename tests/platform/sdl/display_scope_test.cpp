@@ -1,7 +1,7 @@
 // One copy per display: the names of one display give one scope, two displays give two.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/display_scope.h"
+#include "platform/host/sdl/display_scope.h"
 
 namespace {
 

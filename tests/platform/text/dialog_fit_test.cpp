@@ -1,8 +1,8 @@
 // Every text of the program's dialogs fits its control in the built-in font.
 #include <gtest/gtest.h>
 
-#include "platform/resources.h"
-#include "platform/text.h"
+#include "platform/drawing/resources.h"
+#include "platform/drawing/text.h"
 #include "tests/platform/graphics/pixels.h"
 
 #if __has_include("resources/embedded.h")

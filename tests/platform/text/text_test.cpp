@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "platform/drawing/text.h"
 #include "tests/platform/graphics/pixels.h"
 
 namespace platform {

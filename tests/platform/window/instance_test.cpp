@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/posix/instance_endpoint.h"
+#include "platform/host/instance_endpoint.h"
 #include "window_fixture.h"
 
 namespace platform::testing {

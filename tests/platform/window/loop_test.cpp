@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/resources.h"
+#include "platform/drawing/resources.h"
 #include "window_fixture.h"
 
 namespace platform::testing {

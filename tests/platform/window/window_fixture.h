@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/window.h"
+#include "platform/drawing/graphics.h"
+#include "platform/host/headless/headless_backend.h"
+#include "platform/windows/window.h"
 
 namespace platform::testing {
 

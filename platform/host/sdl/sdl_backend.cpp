@@ -1,0 +1,423 @@
+// The real-window backend on SDL2: the screen in a texture scaled by a whole factor and
+// letterboxed, mouse and touch as the stylus, keys and host text, sleep until the next timer.
+#include "platform/host/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/host/sdl/display_scope.h"
+#include "platform/host/sdl/sdl_keys.h"
+
+namespace platform {
+
+namespace {
+
+// How often a watched descriptor is looked at while no timer is due sooner: SDL cannot wait on
+// it, and a frame period is quick enough for another copy's question.
+constexpr std::uint32_t kDescriptorPollMs = 50;
+constexpr std::uint64_t kLongestWaitMs = 1u << 30;
+// SDL turns SIGTERM and SIGINT into a quit event; one that lands just before the wait on the
+// display's socket is seen within this.
+constexpr std::uint64_t kLongestPollMs = 250;
+
+// Room left on the display for the window's frame and the desktop's panels.
+constexpr int kDecorationAllowance = 64;
+
+std::string utf8Of(const std::u16string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+        }
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// UTF-16 units of UTF-8 text; malformed bytes are skipped.
+std::u16string utf16Of(const char* text) {
+    std::u16string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0) {
+        std::uint32_t c = *p;
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        ++p;
+        if (extra < 0) continue;
+        c &= extra == 0 ? 0x7Fu : (0x3Fu >> extra);
+        bool whole = true;
+        for (int i = 0; i < extra; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) {
+                whole = false;
+                break;
+            }
+            c = (c << 6) | (*p & 0x3Fu);
+        }
+        if (!whole) continue;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+// Video drivers that show nothing to a person: chosen only when asked for by name.
+bool showsNothing(const std::string& driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
+
+// Unless SDL_VIDEODRIVER names the drivers, SDL may try only those that show a window.
+void offerOnlyVisibleDrivers() {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (showsNothing(name)) continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+}
+
+// One line: what is missing and how to get it.
+std::string noDisplayMessage() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool x11Set = x11 != nullptr && x11[0] != '\0';
+    const bool waylandSet = wayland != nullptr && wayland[0] != '\0';
+    if (!x11Set && !waylandSet) {
+        return "no display to show the window on: neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is set; "
+               "start it from a desktop session, or set one of them (for example DISPLAY=:0)";
+    }
+    std::string named = x11Set ? std::string("DISPLAY=") + x11 : "";
+    if (waylandSet) named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+    return "cannot open the display (" + named + "): " + SDL_GetError() +
+           "; check that the display server runs and that this user may use it";
+}
+
+std::int32_t floorDivide(std::int32_t a, std::int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+struct SdlBackend::Host {
+    std::string error;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<Color> lastFrame;
+    std::string scope;
+    bool shown = false;
+    bool stylusDown = false;
+    int watched = -1;
+    int displayConnection = -1;  // the X server's socket, when SDL shows the window through X11
+    std::deque<InputEvent> queued;
+
+    // Where the screen lands in the renderer's output (pixels) and its whole scale factor.
+    SDL_Rect screenArea() const {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        const int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+        return SDL_Rect{(width - kScreenWidth * scale) / 2, (height - kScreenHeight * scale) / 2,
+                        kScreenWidth * scale, kScreenHeight * scale};
+    }
+
+    void redraw() {
+        const SDL_Rect area = screenArea();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, &area);
+        SDL_RenderPresent(renderer);
+    }
+
+    // A mouse position in window coordinates to a screen point; high-DPI outputs have more
+    // pixels than the window has coordinates.
+    Point screenPointOf(std::int32_t x, std::int32_t y) const {
+        int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+        const SDL_Rect area = screenArea();
+        const std::int32_t scale = area.w / kScreenWidth;
+        const std::int32_t px = x * outputWidth / std::max(1, windowWidth);
+        const std::int32_t py = y * outputHeight / std::max(1, windowHeight);
+        return Point{floorDivide(px - area.x, scale), floorDivide(py - area.y, scale)};
+    }
+
+    void queueStylus(InputEvent::Kind kind, std::int32_t x, std::int32_t y) {
+        const Point p = screenPointOf(x, y);
+        InputEvent input;
+        input.kind = kind;
+        input.x = p.x;
+        input.y = p.y;
+        queued.push_back(input);
+    }
+
+    void queueKey(InputEvent::Kind kind, SDL_Keycode code) {
+        InputEvent input;
+        input.kind = kind;
+        input.key = sdl::virtualKeyFor(code);
+        if (input.key != 0) queued.push_back(input);
+    }
+
+    // The whole screen stays visible at one pixel per screen pixel: a window manager that
+    // ignores the minimum size (or none at all) has the window grown back.
+    void keepMinimumSize(int width, int height) {
+        if (width >= kScreenWidth && height >= kScreenHeight) return;
+        SDL_SetWindowSize(window, std::max(width, kScreenWidth), std::max(height, kScreenHeight));
+    }
+
+    // Queues the input an SDL event stands for, if any.
+    void translate(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: {
+                InputEvent input;
+                input.kind = InputEvent::Kind::CloseRequest;
+                queued.push_back(input);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepMinimumSize(e.window.data1, e.window.data2);
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    if (shown) redraw();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_RIGHT && !stylusDown) {
+                    queueStylus(InputEvent::Kind::AlternateDown, e.button.x, e.button.y);
+                    break;
+                }
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                stylusDown = true;
+                SDL_CaptureMouse(SDL_TRUE);
+                queueStylus(InputEvent::Kind::StylusDown, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (stylusDown) queueStylus(InputEvent::Kind::StylusMove, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !stylusDown) break;
+                stylusDown = false;
+                SDL_CaptureMouse(SDL_FALSE);
+                queueStylus(InputEvent::Kind::StylusUp, e.button.x, e.button.y);
+                break;
+            case SDL_KEYDOWN:
+                queueKey(InputEvent::Kind::KeyDown, e.key.keysym.sym);
+                break;
+            case SDL_KEYUP:
+                queueKey(InputEvent::Kind::KeyUp, e.key.keysym.sym);
+                break;
+            case SDL_TEXTINPUT:
+                for (char16_t c : utf16Of(e.text.text)) {
+                    InputEvent input;
+                    input.kind = InputEvent::Kind::Character;
+                    input.character = c;
+                    queued.push_back(input);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+namespace {
+
+// The window's class and Wayland app id: SDL reads them from its environment when its video
+// starts. A value the user has set already stands.
+void nameWindowClass(const std::string& appId) {
+    if (appId.empty()) return;
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+// The window's icon at every size given: on X11 all of them in _NET_WM_ICON, so that each
+// panel picks the size it shows; elsewhere the largest through SDL, which takes one.
+void setWindowIcons(SDL_Window* window, const std::vector<IconPixels>& icons) {
+    if (icons.empty()) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(window, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
+        const std::vector<unsigned long> values = netWmIconValues(icons);
+        Display* display = system.info.x11.display;
+        XChangeProperty(display, system.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()),
+                        static_cast<int>(values.size()));
+        return;
+    }
+#endif
+    const IconPixels& largest = *std::max_element(
+        icons.begin(), icons.end(), [](const IconPixels& a, const IconPixels& b) { return a.width < b.width; });
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(largest.rgba.data()), largest.width,
+                                                              largest.height, 32, largest.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(const WindowIdentity& identity) : host_(std::make_unique<Host>()) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel: crisp at every factor
+    // Scaling a 240 x 320 picture needs no graphics card: the software renderer starts in a
+    // fraction of the time and memory of a GL context. SDL_RENDER_DRIVER still overrides it.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Every click is a tap of the stylus. By default SDL drops a click it handles within 10 ms
+    // of handling a focus change, and a busy program handles a focus change late, so a tap made
+    // well after a dialog closed could be lost.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    offerOnlyVisibleDrivers();
+    nameWindowClass(identity.appId);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        host_->error = noDisplayMessage();
+        return;
+    }
+    host_->scope = sdl::displayScope(SDL_GetCurrentVideoDriver(), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    SDL_Rect bounds{0, 0, kScreenWidth, kScreenHeight + kDecorationAllowance};
+    SDL_GetDisplayUsableBounds(0, &bounds);
+    const int scale = std::max(1, std::min(bounds.w / kScreenWidth, (bounds.h - kDecorationAllowance) / kScreenHeight));
+    host_->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                                     kScreenHeight * scale,
+                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (host_->window == nullptr) {
+        host_->error = SDL_GetError();
+        return;
+    }
+    SDL_SetWindowMinimumSize(host_->window, kScreenWidth, kScreenHeight);
+    setWindowIcons(host_->window, decodeIcons(identity.iconPngs));
+    host_->renderer = SDL_CreateRenderer(host_->window, -1, 0);
+    if (host_->renderer == nullptr) host_->renderer = SDL_CreateRenderer(host_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (host_->renderer != nullptr) {
+        host_->texture = SDL_CreateTexture(host_->renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                           kScreenWidth, kScreenHeight);
+    }
+    if (host_->texture == nullptr) {
+        host_->error = SDL_GetError();
+        return;
+    }
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (SDL_GetWindowWMInfo(host_->window, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
+        host_->displayConnection = ConnectionNumber(system.info.x11.display);
+    }
+#endif
+    SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+    if (host_->texture != nullptr) SDL_DestroyTexture(host_->texture);
+    if (host_->renderer != nullptr) SDL_DestroyRenderer(host_->renderer);
+    if (host_->window != nullptr) SDL_DestroyWindow(host_->window);
+    SDL_Quit();
+}
+
+bool SdlBackend::ok() const { return host_->texture != nullptr; }
+const std::string& SdlBackend::error() const { return host_->error; }
+
+std::uint64_t SdlBackend::nowMs() { return SDL_GetTicks64(); }
+
+// On X11 the program waits on the display's socket and the watched descriptor itself: a
+// request from another copy wakes it at once, and SDL's own waiting is never used. That wakes
+// itself with an event sent to the window over a second display connection, and one sent for
+// the key that ended the program can reach the server after the window is gone; the error it
+// earns ended the process with 1 when SDL closed that connection.
+bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
+    Host& h = *host_;
+    for (;;) {
+        if (!h.queued.empty()) {
+            *out = h.queued.front();
+            h.queued.pop_front();
+            return true;
+        }
+        const std::uint64_t now = nowMs();
+        SDL_Event e;
+        int got = 0;
+        if (h.displayConnection >= 0) {
+            if (SDL_PollEvent(&e) != 0) {  // reads and flushes the connection
+                h.translate(e);
+                continue;
+            }
+            if (deadlineMs <= now) return false;
+            pollfd sources[2] = {{h.displayConnection, POLLIN, 0}, {h.watched, POLLIN, 0}};
+            const std::uint64_t waitMs = std::min<std::uint64_t>(deadlineMs - now, kLongestPollMs);
+            if (poll(sources, h.watched >= 0 ? 2 : 1, static_cast<int>(waitMs)) > 0 && sources[1].revents != 0 &&
+                h.watched >= 0) {
+                return false;
+            }
+            continue;
+        }
+        if (deadlineMs <= now) {
+            got = SDL_PollEvent(&e);
+        } else {
+            std::uint64_t waitMs = deadlineMs - now;
+            if (h.watched >= 0) waitMs = std::min<std::uint64_t>(waitMs, kDescriptorPollMs);
+            got = waitMs >= kLongestWaitMs ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(waitMs));
+        }
+        if (got != 0) {
+            h.translate(e);
+            continue;
+        }
+        if (deadlineMs <= nowMs() || h.watched >= 0) return false;
+    }
+}
+
+void SdlBackend::present(const Color* screenPixels) {
+    Host& h = *host_;
+    if (!ok()) return;
+    const std::size_t count = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+    // A frame like the last one costs nothing: the title screen redrawn on every tick.
+    if (h.shown && std::equal(screenPixels, screenPixels + count, h.lastFrame.begin())) return;
+    h.lastFrame.assign(screenPixels, screenPixels + count);
+    SDL_UpdateTexture(h.texture, nullptr, screenPixels, kScreenWidth * static_cast<int>(sizeof(Color)));
+    h.redraw();
+    if (!h.shown) {
+        SDL_ShowWindow(h.window);
+        h.shown = true;
+    }
+}
+
+void SdlBackend::showTitle(const std::u16string& title) {
+    if (host_->window != nullptr) SDL_SetWindowTitle(host_->window, utf8Of(title).c_str());
+}
+
+// Shown, restored, raised and given the keyboard: the player can go on at once.
+void SdlBackend::raiseHostWindow() {
+    SDL_Window* window = host_->window;
+    if (window == nullptr) return;
+    SDL_ShowWindow(window);
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+}
+
+std::string SdlBackend::instanceScope() const { return host_->scope; }
+
+void SdlBackend::watchDescriptor(int descriptor) { host_->watched = descriptor; }
+
+}  // namespace platform
