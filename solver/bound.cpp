@@ -258,9 +258,9 @@ RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound,
 }
 
 std::int64_t rowColumnBoundBytes(std::int64_t tiles, bool withTables) {
-    // Multipliers and their best copy, the chains' links and chosen options; then the excess
-    // and future tables, with the two tables by color built on the way.
-    const std::int64_t perTile = 2 * sizeof(Values) + 2 * sizeof(std::uint16_t) + 2 +
+    // Multipliers and their best copy, the chains' tiles, links and chosen options; then the
+    // excess and future tables, with the two tables by color built on the way.
+    const std::int64_t perTile = 2 * sizeof(Values) + 2 * sizeof(std::int32_t) + 2 * sizeof(std::uint16_t) + 2 +
                                  (withTables ? 2 * sizeof(Values) + 4 * sizeof(ByColor) : 0);
     return tiles * perTile;
 }

@@ -136,8 +136,8 @@ void keepBetter(const Model& model, std::vector<std::uint8_t>& choice, const Fro
 // rows-and-columns bound (solver_bound.h), which drops every partial arrangement and every
 // option of a tile that cannot end within `limit` mismatches, for limits rising from the bound:
 // the first run that finds an arrangement has found the best one, and each run that finds none
-// proves one more mismatch. When the bound is too far below the arrangement held for that, or
-// a run outgrows its room, a beam ranked by cost and bound together looks for a better one.
+// proves one more mismatch. When a run outgrows its room, a beam ranked by cost and bound
+// together looks for a better arrangement.
 // Every step stops at the deadline with the best found by then; with a deadline, the quick run
 // and the bound each take a share of the time left, so that every step has some.
 WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice, const SolveLimits& limits,
@@ -149,9 +149,6 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     // Words of frontier times tiles past which no bounded run could end in reasonable time, so
     // that the bound's tables would not pay for themselves.
     constexpr std::int64_t kMostBoundedRunWork = std::int64_t{1} << 20;
-    // Most mismatches between the bound and the arrangement held for runs that prove one more
-    // each; beyond, a proof is out of reach and only the beam is tried.
-    constexpr std::int32_t kWidestGapClosed = 32;
     using Clock = std::chrono::steady_clock;
     const auto tiles = static_cast<std::int64_t>(model.tiles.size());
     const std::int64_t budget = bytes > 0 ? bytes : std::numeric_limits<std::int64_t>::max() / 4;
@@ -190,7 +187,7 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
         }
         keepBetter(model, choice, quick);
     }
-    if (late()) return {false, known};
+    if (late() || rowColumnBoundBytes(tiles, false) > budget) return {false, known};
     const std::int32_t held = mismatchesOf(model, choice);
     const RowColumnBound bound = rowColumnBound(model, held, withTables ? shareOfTimeLeft(2) : limits.deadline, withTables);
     known = std::min(held, std::max(known, static_cast<std::int32_t>(std::max(0.0, std::ceil(bound.value - 1e-6)))));
@@ -207,10 +204,6 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
         bounded.upperBound = costOf(model, choice);
         keepBetter(model, choice, solveRegion(model, all, choice, bounded));
     };
-    if (held - known > kWidestGapClosed) {
-        guidedBeam();
-        return {false, known};
-    }
     for (std::int32_t limit = known; limit <= held; ++limit) {
         if (late()) return {false, limit};
         Region within = all;
@@ -236,18 +229,19 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
 }
 
 // The bytes the solver itself takes besides the frontier program and the bound: the model, the
-// option sets, the arrangements held, the labels of groups and the answer's turns.
+// option sets, three arrangements (held, found, compared), the labels of groups, the queue of
+// the quick arrangement's improvement and the answer's turns.
 std::int64_t solverBytes(std::int64_t tiles, std::int64_t side) {
-    const auto perTile = static_cast<std::int64_t>(sizeof(TileOptions) + 3 * sizeof(std::uint8_t) +
-                                                   2 * sizeof(std::int32_t) + sizeof(std::int32_t) + 2);
-    return tiles * perTile + side * 32;
+    const auto perTile = static_cast<std::int64_t>(sizeof(std::uint16_t) + 4 * sizeof(std::uint8_t) +
+                                                   3 * sizeof(std::int32_t) + 1);
+    return tiles * perTile + side * 64 + (std::int64_t{1} << 20);
 }
 
 }  // namespace
 
 std::int64_t leastSolveBytes(std::int32_t side) {
     const std::int64_t n = std::max(side, 0);
-    return solverBytes(n * n, n) + rowColumnBoundBytes(n * n, false);
+    return solverBytes(n * n, n);
 }
 
 SolveResult solveBoard(const Board& board, const SolveLimits& limits) {

@@ -3,6 +3,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -38,6 +39,14 @@ const std::array kOptions{
                [](ToolOptions& o, const char* value) {
                    TimeLimit limit = parseTimeLimit(value);
                    o.timeLimitSeconds = limit.seconds;
+                   return limit.error;
+               }},
+    OptionSpec{"memory-limit", 0, "MIB",
+               "take at most MIB mebibytes (default 1024): the search keeps to it and stops,\n"
+               "unproven, where it would need more; a board too big for it is refused",
+               [](ToolOptions& o, const char* value) {
+                   MemoryLimit limit = parseMemoryLimit(value);
+                   o.memoryLimitMiB = limit.mebibytes;
                    return limit.error;
                }},
     OptionSpec{"help", 'h', nullptr, "print this text and exit", nullptr},
@@ -80,6 +89,18 @@ TimeLimit parseTimeLimit(std::string_view text) {
     // An overflow reads as infinity, which is no limit either.
     if (seconds > kLongestTimeLimit) return {std::nullopt, {}};
     return {seconds, {}};
+}
+
+MemoryLimit parseMemoryLimit(std::string_view text) {
+    const std::string refused = "--memory-limit: \"" + std::string(text) + "\" is not a whole number of MiB above 0";
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return {std::nullopt, refused};
+    const std::size_t digits = text.size() - std::min(text.find_first_not_of('0'), text.size());
+    if (digits > 13) return {std::nullopt, {}};  // past 2^40 whatever the digits: no cap
+    std::int64_t mebibytes = 0;
+    for (const char c : text) mebibytes = 10 * mebibytes + (c - '0');
+    if (mebibytes == 0) return {std::nullopt, refused};
+    if (mebibytes > kLargestMemoryLimitMiB) return {std::nullopt, {}};
+    return {mebibytes, {}};
 }
 
 CommandLine parseCommandLine(int argc, char* argv[]) {

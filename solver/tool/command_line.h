@@ -2,6 +2,7 @@
 // writes the usage text.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,15 @@ namespace solve_tool {
 // also keeps the deadline inside the clock's range.
 inline constexpr double kLongestTimeLimit = 1e9;
 
+// The memory the tool takes at most unless told otherwise, and the cap past which a value
+// cannot matter and means no cap (a million terabytes).
+inline constexpr std::int64_t kDefaultMemoryLimitMiB = 1024;
+inline constexpr std::int64_t kLargestMemoryLimitMiB = std::int64_t{1} << 40;
+
 struct ToolOptions {
     bool showTime = false;
     std::optional<double> timeLimitSeconds;  // none: search until the answer is proven
+    std::optional<std::int64_t> memoryLimitMiB = kDefaultMemoryLimitMiB;  // none: no cap
     std::string path;                        // empty or "-": standard input
 };
 
@@ -34,6 +41,13 @@ struct TimeLimit {
     std::string error;
 };
 TimeLimit parseTimeLimit(std::string_view text);
+
+// A --memory-limit value: whole MiB, std::nullopt for no cap, or an error message.
+struct MemoryLimit {
+    std::optional<std::int64_t> mebibytes;
+    std::string error;
+};
+MemoryLimit parseMemoryLimit(std::string_view text);
 
 std::string usageText();
 

@@ -30,6 +30,13 @@ std::string answerText(const solver::SolveResult& result) {
     return text;
 }
 
+// What the tool holds beside the solve: the program with its libraries, stack and the
+// allocator's own, the board as read, and the answer's text.
+std::int64_t toolBytes(std::int64_t side) {
+    constexpr std::int64_t kProgram = std::int64_t{24} << 20;
+    return kProgram + side * side * static_cast<std::int64_t>(sizeof(core::Tile) + 2) + side * 64;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,23 +67,39 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const solve_tool::InputText input = solve_tool::readBoardInput(in);
-    if (in != stdin) std::fclose(in);
-    if (!input.ok) {
-        std::cerr << "kelvaro-solve: " << source << ": " << input.error << "\n";
-        return 1;
+    solve_tool::ParsedBoard parsed;
+    {  // the text is let go before the solve
+        const solve_tool::InputText input = solve_tool::readBoardInput(in);
+        if (in != stdin) std::fclose(in);
+        if (!input.ok) {
+            std::cerr << "kelvaro-solve: " << source << ": " << input.error << "\n";
+            return 1;
+        }
+        parsed = solve_tool::parseBoardText(input.text);
     }
-    const solve_tool::ParsedBoard parsed = solve_tool::parseBoardText(input.text);
     if (!parsed.ok) {
         std::cerr << "kelvaro-solve: " << source << ": " << parsed.error << "\n";
         return 1;
     }
 
-    // Room for the search to run until it is proven (about 340 MB at most), or until the time
-    // limit when one is given.
+    // Room for the search to run until it is proven, or until the time limit when one is
+    // given, within the memory limit less what the tool itself holds.
     solver::SolveLimits limits;
     limits.maxFrontierStates = std::int64_t{1} << 22;
     limits.maxTotalStates = std::int64_t{1} << 26;
+    limits.maxBytes = 0;
+    if (options.memoryLimitMiB) {
+        const std::int32_t n = parsed.board.gridSide;
+        const std::int64_t cap = *options.memoryLimitMiB << 20;
+        const std::int64_t least = toolBytes(n) + solver::leastSolveBytes(n);
+        if (cap < least) {
+            std::cerr << "kelvaro-solve: " << source << ": a board of side " << n << " needs at least "
+                      << (least + (1 << 20) - 1) / (1 << 20) << " MiB, more than the limit of "
+                      << *options.memoryLimitMiB << " MiB\n";
+            return 1;
+        }
+        limits.maxBytes = cap - toolBytes(n);
+    }
     if (options.timeLimitSeconds)
         limits.deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double>(*options.timeLimitSeconds));

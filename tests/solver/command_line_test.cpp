@@ -1,5 +1,5 @@
 // kelvaro-solve's command line: options in both spellings, the file, help and version, every
-// refusal in words, and time limits from the plain to the absurd.
+// refusal in words, and time and memory limits from the plain to the absurd.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +62,7 @@ TEST(SolveCommandLine, RefusesABadCommandLineInOneLine) {
         {{"--time-limit"}, "--time-limit needs a value"},
         {{"--time=1"}, "--time takes no value"},
         {{"--time-limit=abc"}, "--time-limit: \"abc\" is not a number of seconds above 0"},
+        {{"--memory-limit", "1.5"}, "--memory-limit: \"1.5\" is not a whole number of MiB above 0"},
         {{"a.txt", "b.txt"}, "more than one FILE: b.txt"},
     };
     for (const Case& c : cases) {
@@ -88,6 +89,28 @@ TEST(SolveTimeLimit, ReadsSecondsAndTakesTheAbsurdAsNoLimit) {
     for (const char* refused : {"0", "-1", "-0", "0.0", "1e-400", "-inf", "nan", "", " 1", "1 ", "1s", "abc", "0x10"}) {
         const solve_tool::TimeLimit limit = solve_tool::parseTimeLimit(refused);
         EXPECT_FALSE(limit.seconds) << refused;
+        EXPECT_NE(limit.error, "") << '"' << refused << '"';
+    }
+}
+
+TEST(SolveMemoryLimit, ReadsWholeMebibytesAndTakesTheAbsurdAsNoCap) {
+    EXPECT_EQ(parse({}).options.memoryLimitMiB, solve_tool::kDefaultMemoryLimitMiB);
+    EXPECT_EQ(parse({"--memory-limit=300"}).options.memoryLimitMiB, 300);
+    struct Case {
+        const char* text;
+        std::int64_t mebibytes;  // 0: no cap
+    };
+    const Case accepted[] = {{"1", 1}, {"0300", 300}, {"1099511627776", std::int64_t{1} << 40},
+                             {"1099511627777", 0}, {"99999999999999999999999", 0}, {"000000000000000000000001", 1}};
+    for (const Case& c : accepted) {
+        const solve_tool::MemoryLimit limit = solve_tool::parseMemoryLimit(c.text);
+        EXPECT_EQ(limit.error, "") << c.text;
+        if (c.mebibytes == 0) EXPECT_FALSE(limit.mebibytes) << c.text;
+        else EXPECT_EQ(limit.mebibytes, c.mebibytes) << c.text;
+    }
+    for (const char* refused : {"0", "000", "-1", "+1", "", " 1", "1 ", "1.5", "1e3", "1M", "inf", "0x10"}) {
+        const solve_tool::MemoryLimit limit = solve_tool::parseMemoryLimit(refused);
+        EXPECT_FALSE(limit.mebibytes) << refused;
         EXPECT_NE(limit.error, "") << '"' << refused << '"';
     }
 }
