@@ -21,6 +21,10 @@ inline constexpr std::int32_t kWidth = 20 + 18 + 16 + 14 + 12;
 inline constexpr std::int32_t kRowHeight = 20;  // a color's sheet, and each row of the marks sheet
 inline constexpr std::int32_t kColors = 8;
 
+// The tile of the boards the sheets are drawn for, red, green and blue: the sheets' rims shade
+// into it. Chosen with the sheets' colors so that all nine stay apart.
+inline constexpr std::uint8_t kTileRgb[3] = {184, 126, 112};
+
 // Left column of the sphere of a diameter in a sheet, or -1 for a diameter not drawn.
 constexpr std::int32_t leftOf(std::int32_t diameter) {
     std::int32_t left = 0;

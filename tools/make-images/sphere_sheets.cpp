@@ -11,25 +11,15 @@
 namespace images {
 namespace {
 
-// The four later colors were chosen so that the spheres' mean colors of all eight stay
-// apart under normal vision and simulated protanopia, deuteranopia and tritanopia; their shadow
-// is the lit color at about a third of its strength, as in the first four.
-const SphereStyle& inkSphere() {
-    static const SphereStyle s{{0, 0, 19}, {0, 0, 7}, 0.55, 256, false, TILE_COLOR};
-    return s;
-}
-const SphereStyle& lilacSphere() {
-    static const SphereStyle s{{203, 179, 205}, {73, 64, 74}, 0.55, 256, false, TILE_COLOR};
-    return s;
-}
-const SphereStyle& plumSphere() {
-    static const SphereStyle s{{118, 86, 123}, {42, 31, 44}, 0.55, 256, false, TILE_COLOR};
-    return s;
-}
-const SphereStyle& purpleSphere() {
-    static const SphereStyle s{{81, 0, 109}, {29, 0, 39}, 0.55, 256, false, TILE_COLOR};
-    return s;
-}
+// The lit colors of the eight spheres, found by choose-colours together with the tile of
+// resources/sphere_sheet.h: white, red, green and blue as on the small boards, then black,
+// periwinkle, sage and navy.
+constexpr Rgb kLit[sphere_sheet::kColors] = {{223, 255, 245}, {218, 2, 0}, {154, 255, 2}, {0, 124, 187},
+                                             {2, 0, 0},       {165, 184, 255}, {93, 132, 99}, {5, 0, 137}};
+// Each shadow is the lit color at about a third of its strength, as in the four first spheres.
+constexpr double kShadowShare = 0.36;
+
+Rgb8 sheetTile() { return {sphere_sheet::kTileRgb[0], sphere_sheet::kTileRgb[1], sphere_sheet::kTileRgb[2]}; }
 
 enum class Mark { Dots, Rows, Columns, Rising, Falling, Ring, Hash, Cross };
 
@@ -72,24 +62,17 @@ void place(PinnedPicture& sheet, const PinnedPicture& sphere, int left) {
 
 }  // namespace
 
-const SphereStyle& sphereStyleOf(int color) {
-    switch (color) {
-        case 0: return whiteSphere();
-        case 1: return redSphere();
-        case 2: return greenSphere();
-        case 3: return blueSphere();
-        case 4: return inkSphere();
-        case 5: return lilacSphere();
-        case 6: return plumSphere();
-        default: return purpleSphere();
-    }
+SphereStyle sheetStyleOf(int color) {
+    const Rgb lit = kLit[color];
+    const double secondLight = color == 0 ? whiteSphere().secondLight : redSphere().secondLight;
+    return {lit, lit * kShadowShare, secondLight, 256, false, sheetTile(), sheetTile()};
 }
 
 std::vector<IndexedImage> drawSphereSheets() {
     std::vector<PinnedPicture> sheets;
     std::vector<Rgb8> anchors;
     for (int color = 0; color < sphere_sheet::kColors; ++color) {
-        const SphereStyle& style = sphereStyleOf(color);
+        const SphereStyle style = sheetStyleOf(color);
         PinnedPicture sheet{Picture(sphere_sheet::kWidth, sphere_sheet::kRowHeight)};
         sheet.picture.key.assign(sheet.picture.key.size(), true);
         for (const int d : sphere_sheet::kDiameters) place(sheet, shadeSpherePicture(style, d), sphere_sheet::leftOf(d));
@@ -110,7 +93,7 @@ IndexedImage drawMarksSheet() {
     sheet.table = {kDark, KEY_COLOR, kLight};
     sheet.indices.assign(static_cast<std::size_t>(sheet.width * sheet.height), 1);
     for (int color = 0; color < sphere_sheet::kColors; ++color) {
-        const Rgb light = sphereStyleOf(color).light;
+        const Rgb light = sheetStyleOf(color).light;
         const std::uint8_t ink = 0.30 * light.r + 0.59 * light.g + 0.11 * light.b > 140 ? 0 : 2;
         for (const int d : sphere_sheet::kDiameters) {
             const double r = d / 2.0;

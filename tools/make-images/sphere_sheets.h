@@ -9,10 +9,8 @@
 
 namespace images {
 
-
-// The style of edge color 0 to 7: the four first colors' own, then ink, lilac, plum and
-// purple.
-const SphereStyle& sphereStyleOf(int color);
+// The style of edge color 0 to 7 in the sheets, shading into the large boards' tile.
+SphereStyle sheetStyleOf(int color);
 
 // The sheets of the eight edge colors, which share one map of indices and differ only in
 // their color tables, and the marks sheet, laid out as resources/sphere_sheet.h says.

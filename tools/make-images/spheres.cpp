@@ -36,7 +36,6 @@ bool isCorner(int x, int y, int size) {
     return x < run || x >= kSize - run;
 }
 
-Rgb tile() { return {TILE_COLOR.r * 1.0, TILE_COLOR.g * 1.0, TILE_COLOR.b * 1.0}; }
 
 }  // namespace
 
@@ -89,6 +88,7 @@ PinnedPicture shadeSpherePicture(const SphereStyle& style, int size) {
         if (transparent(x - 2, y) || transparent(x + 2, y) || transparent(x, y - 2) || transparent(x, y + 2)) return 1;
         return 2;
     };
+    const Rgb tile{style.tile.r * 1.0, style.tile.g * 1.0, style.tile.b * 1.0};
     const double half = size / 2.0;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -98,8 +98,8 @@ PinnedPicture shadeSpherePicture(const SphereStyle& style, int size) {
             // Toward the corners on the dark diagonal the rim is the tile itself.
             const double across = std::abs(u - v) / std::sqrt(u * u + v * v);  // 1 on that diagonal
             const int ring = ringOf(x, y);
-            if (ring == 0) c = mix(tile(), c, 0.22 + 0.5 * (1.0 - across));
-            if (ring == 1) c = mix(tile(), c, 0.72 + 0.2 * (1.0 - across));
+            if (ring == 0) c = mix(tile, c, 0.22 + 0.5 * (1.0 - across));
+            if (ring == 1) c = mix(tile, c, 0.72 + 0.2 * (1.0 - across));
             pic.at(x, y) = c;
             // The four rim pixels in the middle of each dark corner's staircase.
             const bool anchor =

@@ -13,6 +13,7 @@ struct SphereStyle {
     int tableEntries;     // size of the color table
     bool keyBottomPixel;  // column 5 of row 19 is transparent as well
     Rgb8 rimAnchor;       // the color of the rim's darkest pixels
+    Rgb8 tile = TILE_COLOR;  // the tile the rim shades into
 };
 
 const SphereStyle& whiteSphere();
@@ -24,7 +25,7 @@ const SphereStyle& blueSphere();
 Rgb shadeSphere(const SphereStyle& style, double u, double v);
 
 // A size x size sphere before quantisation: KEY_COLOR outside the disc, the rim shading into
-// TILE_COLOR, and the darkest rim pixels pinned to color 0 of the table (the style's anchor).
+// the style's tile, and the darkest rim pixels pinned to color 0 of the table (the style's anchor).
 PinnedPicture shadeSpherePicture(const SphereStyle& style, int size);
 
 // The 20 x 20 image: KEY_COLOR in the four corners, a rim shading into TILE_COLOR, mirror
