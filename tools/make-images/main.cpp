@@ -1,5 +1,5 @@
 // Draws the program's images and icon into a folder, the same bytes on every run:
-//   make-images <folder> [--preview <png>]
+//   make-images <folder> [--preview <png> [<marks png>]]
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,8 +17,8 @@
 
 int main(int argc, char** argv) {
     using namespace images;
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
-        std::fprintf(stderr, "usage: make-images <folder> [--preview <png>]\n");
+    if (argc != 2 && !((argc == 4 || argc == 5) && std::string(argv[2]) == "--preview")) {
+        std::fprintf(stderr, "usage: make-images <folder> [--preview <png> [<marks png>]]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& [name, image] : bitmaps) ok = writeFile(folder + "/" + name, encodeBmp(image)) && ok;
     ok = writeFile(folder + "/app.ico", encodeIco({drawIcon(16), drawIcon(32)})) && ok;
-    if (argc == 4) ok = writePreview(argv[3], bitmaps) && ok;
+    if (argc >= 4) ok = writePreview(argv[3], bitmaps) && ok;
+    if (argc == 5) ok = writeMarksPreview(argv[4], bitmaps) && ok;
     if (!ok) std::fprintf(stderr, "make-images: could not write into %s\n", folder.c_str());
     return ok ? 0 : 1;
 }

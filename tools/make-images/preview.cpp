@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "png_file.h"
+#include "resources/sphere_sheet.h"
 
 namespace images {
 namespace {
@@ -59,6 +60,31 @@ bool writePreview(const std::string& pngPath, const std::vector<std::pair<std::s
         for (int dy = 0; dy < 140; ++dy)
             for (int dx = 0; dx < 140; ++dx) canvas.put(x + dx, y + dy, TILE_COLOR);
         draw(canvas, find(bitmaps, spheres[i]), 0, 0, 20, 20, x, y, 140, 140, true);
+    }
+    return writeRgbPng(pngPath, canvas.width, canvas.height, canvas.pixels);
+}
+
+}  // namespace images
+
+namespace images {
+
+bool writeMarksPreview(const std::string& pngPath, const std::vector<std::pair<std::string, IndexedImage>>& bitmaps) {
+    constexpr int kZoom = 6, kBox = sphere_sheet::kRowHeight * kZoom, kGap = 8;
+    const Rgb8 tile{sphere_sheet::kTileRgb[0], sphere_sheet::kTileRgb[1], sphere_sheet::kTileRgb[2]};
+    const int columns = static_cast<int>(std::size(sphere_sheet::kDiameters));
+    Canvas canvas(kGap + columns * (kBox + kGap), kGap + sphere_sheet::kColors * (kBox + kGap), {36, 40, 48});
+    const IndexedImage& marks = find(bitmaps, "sphere_marks.bmp");
+    for (int color = 0; color < sphere_sheet::kColors; ++color) {
+        const IndexedImage& sheet = find(bitmaps, "spheres_" + std::to_string(color) + ".bmp");
+        for (int k = 0; k < columns; ++k) {
+            const int d = sphere_sheet::kDiameters[k], left = sphere_sheet::leftOf(d);
+            const int x = kGap + k * (kBox + kGap), y = kGap + color * (kBox + kGap);
+            for (int dy = 0; dy < kBox; ++dy)
+                for (int dx = 0; dx < kBox; ++dx) canvas.put(x + dx, y + dy, tile);
+            const int in = (sphere_sheet::kRowHeight - d) / 2 * kZoom;
+            draw(canvas, sheet, left, 0, d, d, x + in, y + in, d * kZoom, d * kZoom, true);
+            draw(canvas, marks, left, color * sphere_sheet::kRowHeight, d, d, x + in, y + in, d * kZoom, d * kZoom, true);
+        }
     }
     return writeRgbPng(pngPath, canvas.width, canvas.height, canvas.pixels);
 }

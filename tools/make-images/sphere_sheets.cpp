@@ -21,11 +21,16 @@ constexpr double kShadowShare = 0.36;
 
 Rgb8 sheetTile() { return {sphere_sheet::kTileRgb[0], sphere_sheet::kTileRgb[1], sphere_sheet::kTileRgb[2]}; }
 
-enum class Mark { Dots, Rows, Columns, Rising, Falling, Ring, Hash, Cross };
+// Each mark keeps a shape of its own down to the 12-pixel sphere, whichever half an edge shows:
+// sparse dots, level rows, upright columns, stripes rising to the right, a filled centre, a
+// hollow ring, a plus and a diagonal cross. Only one mark runs diagonally in parallel lines:
+// two, rising and falling, read alike on the small spheres, and closely spaced diagonals read as
+// a checkerboard there.
+enum class Mark { Dots, Rows, Columns, Rising, Disc, Ring, Plus, Cross };
 
 // One mark per color, in edge-color order.
-constexpr Mark kMarks[sphere_sheet::kColors] = {Mark::Dots, Mark::Rows,    Mark::Columns, Mark::Rising,
-                                         Mark::Falling, Mark::Ring, Mark::Hash,   Mark::Cross};
+constexpr Mark kMarks[sphere_sheet::kColors] = {Mark::Dots, Mark::Rows, Mark::Columns, Mark::Rising,
+                                                Mark::Disc, Mark::Ring, Mark::Plus,    Mark::Cross};
 
 int wrap(int v, int period) { return ((v % period) + period) % period; }
 
@@ -33,15 +38,15 @@ int wrap(int v, int period) { return ((v % period) + period) % period; }
 bool marked(Mark mark, int x, int y, int d) {
     const int i = x - d / 2, j = y - d / 2;  // the centre lies between pixels -1 and 0
     const int period = d >= 16 ? 4 : 3;
-    const double di = i + 0.5, dj = j + 0.5;
+    const double di = i + 0.5, dj = j + 0.5, radius = std::sqrt(di * di + dj * dj);
     switch (mark) {
         case Mark::Dots: return wrap(i, period) == 1 && wrap(j, period) == 1;
         case Mark::Rows: return wrap(j, period) == 1;
         case Mark::Columns: return wrap(i, period) == 1;
-        case Mark::Rising: return wrap(i + j, period) == 0;
-        case Mark::Falling: return wrap(i - j, period) == 0;
-        case Mark::Ring: return std::abs(std::sqrt(di * di + dj * dj) - 0.55 * d / 2.0) < 0.75;
-        case Mark::Hash: return std::abs(di) == d / 4 + 0.5 || std::abs(dj) == d / 4 + 0.5;
+        case Mark::Rising: return wrap(i + j, 4) == 0;
+        case Mark::Disc: return radius < 0.2 * d;
+        case Mark::Ring: return std::abs(radius - 0.3 * d) < 0.75;
+        case Mark::Plus: return std::abs(di) < 1 || std::abs(dj) < 1;
         case Mark::Cross: return std::abs(std::abs(di) - std::abs(dj)) < 0.5;
     }
     return false;
