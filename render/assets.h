@@ -13,6 +13,12 @@ namespace render {
 
 // Outline and inside of every tile square; the sphere rims shade into it.
 inline constexpr platform::Color TILE_COLOR = 0x00098300;
+// The tile of boards larger than 7 a side or of more than four colors, whose spheres come from
+// the sheets, and the fainter line of its own shade between touching tiles that match.
+inline constexpr platform::Color LARGE_TILE_COLOR =
+    platform::rgb(sphere_sheet::kTileRgb[0], sphere_sheet::kTileRgb[1], sphere_sheet::kTileRgb[2]);
+inline constexpr platform::Color TILE_LINE_COLOR =
+    platform::rgb(sphere_sheet::kTileRgb[0] * 6 / 10, sphere_sheet::kTileRgb[1] * 6 / 10, sphere_sheet::kTileRgb[2] * 6 / 10);
 // The color every transparent copy skips.
 inline constexpr platform::Color KEY_COLOR = 0x00FF00FF;
 

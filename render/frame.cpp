@@ -45,8 +45,19 @@ struct FrameContext {
     Surface* target;   // the back buffer
     Surface* scratch;  // source of the transparent copies
     const LoadedGraphics& graphics;
-    bool marks;  // the spheres carry their marks
+    bool marks;      // the spheres carry their marks
+    bool firstLook;  // keepsFirstLook: the first images over TILE_COLOR, no faint lines
 };
+
+// Fills (left, top, right, bottom) with a pen and brush, then gives back the ones they replaced.
+void fill(const FrameContext& f, platform::Pen* pen, platform::Brush* brush, std::int32_t left, std::int32_t top,
+          std::int32_t right, std::int32_t bottom) {
+    platform::Pen* keptPen = platform::selectPen(f.target, pen);
+    platform::Brush* keptBrush = platform::selectBrush(f.target, brush);
+    platform::fillRectangle(f.target, left, top, right, bottom);
+    platform::selectBrush(f.target, keptBrush);
+    platform::selectPen(f.target, keptPen);
+}
 
 void copyImage(const FrameContext& f, platform::Bitmap* image, Rect destination, Rect source) {
     platform::selectBitmap(f.scratch, image);
@@ -59,14 +70,19 @@ void drawTile(const FrameContext& f, const core::GridOrigin& origin, std::int32_
     const std::int32_t s = origin.cell;
     const auto [x, y] = core::tileCorner(origin, c, r);
 
-    platform::Pen* keptPen = platform::selectPen(f.target, f.graphics.tilePen);
-    platform::Brush* keptBrush = platform::selectBrush(f.target, f.graphics.tileBrush);
-    platform::fillRectangle(f.target, x, y, x + s, y + s);
-    platform::selectBrush(f.target, keptBrush);
-    platform::selectPen(f.target, keptPen);
+    const LoadedGraphics& g = f.graphics;
+    if (f.firstLook) {
+        fill(f, g.tilePen, g.tileBrush, x, y, x + s, y + s);
+    } else {
+        // The faint lines go under the spheres, so they show only between them; a mismatch mark
+        // drawn later covers its line in black.
+        fill(f, g.largeTilePen, g.largeTileBrush, x, y, x + s, y + s);
+        if (r > 0) fill(f, g.tileLinePen, g.tileLineBrush, x, y, x + s, y + 1);
+        if (c > 0) fill(f, g.tileLinePen, g.tileLineBrush, x, y, x + 1, y + s);
+    }
 
     for (const HalfSphere& half : kHalfSpheres) {
-        const SpherePiece piece = spherePiece(in.tile.*half.edge, half.half, s);
+        const SpherePiece piece = spherePiece(in.tile.*half.edge, half.half, s, f.firstLook);
         if (piece.image == nullptr) continue;
         copyImage(f, piece.image, offset(piece.destination, x, y), piece.source);
         if (!f.marks) continue;
@@ -74,8 +90,8 @@ void drawTile(const FrameContext& f, const core::GridOrigin& origin, std::int32_
         if (mark.image != nullptr) copyImage(f, mark.image, offset(mark.destination, x, y), mark.source);
     }
 
-    keptPen = platform::selectPen(f.target, f.graphics.markPen);
-    keptBrush = platform::selectBrush(f.target, f.graphics.markBrush);
+    platform::Pen* keptPen = platform::selectPen(f.target, g.markPen);
+    platform::Brush* keptBrush = platform::selectBrush(f.target, g.markBrush);
     // Top frame line, or the mark of a top that differs from the bottom of the tile above.
     if (r == 0 || in.mismatchAbove) platform::fillRectangle(f.target, x, y, x + s, y + 1);
     if (r == n - 1) platform::fillRectangle(f.target, x, y + s - 1, x + s, y + s);
@@ -169,7 +185,7 @@ void renderFrame(platform::WindowHandle window, const FrameView& view) {
 
     Surface* windowSurface = platform::getSurface(window);
     const FrameContext f{backBuffer().surface, platform::createCompatibleSurface(windowSurface), loadedGraphics(),
-                         now.screen.marks};
+                         now.screen.marks, now.screen.firstLook};
     platform::releaseSurface(window, windowSurface);
     Rect drawnArea = kScreen;
     if (whole) drawWhole(f, now);

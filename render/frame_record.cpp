@@ -26,6 +26,7 @@ FrameInputs frameInputs(const core::Game& game, const FrameView& view) {
     in.screen.palette = board.palette;
     if (in.screen.screen != Screen::Grid) return in;
     in.screen.marks = marksShown(board, view.marksRequested);
+    in.screen.firstLook = keepsFirstLook(board);
 
     in.tiles.resize(static_cast<std::size_t>(n * n));
     for (std::int32_t r = 0; r < n; ++r)

@@ -20,8 +20,9 @@ struct ScreenInputs {
     std::int32_t gridSide = 0;
     core::GridOrigin origin;
     core::Palette palette;
-    bool marks = false;   // the spheres carry their marks
-    bool banner = false;  // the win banner covers the grid
+    bool marks = false;      // the spheres carry their marks
+    bool firstLook = false;  // keepsFirstLook: the first images over TILE_COLOR, no faint lines
+    bool banner = false;     // the win banner covers the grid
     friend bool operator==(const ScreenInputs&, const ScreenInputs&) = default;
 };
 

@@ -19,6 +19,10 @@ struct LoadedGraphics {
     platform::Bitmap* sphereMarks = nullptr;
     platform::Brush* tileBrush = nullptr;
     platform::Pen* tilePen = nullptr;
+    platform::Brush* largeTileBrush = nullptr;
+    platform::Pen* largeTilePen = nullptr;
+    platform::Brush* tileLineBrush = nullptr;
+    platform::Pen* tileLinePen = nullptr;
     platform::Brush* markBrush = nullptr;
     platform::Pen* markPen = nullptr;
 };

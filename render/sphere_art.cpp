@@ -8,6 +8,7 @@ namespace render {
 namespace {
 
 constexpr std::int32_t kClassicDiameter = 20;
+constexpr std::int32_t kFirstLookLargestSide = 7;
 
 // The piece of a d x d sphere at (left, top) that a half shows, and where it lies in a tile of
 // `cell` pixels: its flat side on the edge, centred along it (one pixel nearer the tile's
@@ -27,10 +28,14 @@ SpherePiece cut(platform::Bitmap* image, std::int32_t left, std::int32_t top, st
 
 }  // namespace
 
-SpherePiece spherePiece(core::EdgeColor color, Half half, std::int32_t cell) {
+bool keepsFirstLook(const core::Board& board) {
+    return board.gridSide <= kFirstLookLargestSide && board.palette.size() <= 4;
+}
+
+SpherePiece spherePiece(core::EdgeColor color, Half half, std::int32_t cell, bool firstLook) {
     if (color < 0 || color >= kSphereColors) return {};
     const std::int32_t d = sphere_sheet::diameterFor(cell);
-    if (d == kClassicDiameter && color < 4) return cut(sphereImageFor(color), 0, 0, d, half, cell);
+    if (firstLook && d == kClassicDiameter && color < 4) return cut(sphereImageFor(color), 0, 0, d, half, cell);
     const std::int32_t left = sphere_sheet::leftOf(d);
     if (left < 0) return {};
     return cut(sphereSheetFor(color), left, 0, d, half, cell);

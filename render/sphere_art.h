@@ -1,5 +1,5 @@
-// Which picture each half-sphere is cut from: the four first colors' own images on 30-pixel
-// cells, exactly as they have always been drawn; otherwise the color's sphere sheet, at the
+// Which picture each half-sphere is cut from: the four first colors' own images on boards of up
+// to 7 a side and four colors, exactly as they have always been drawn; otherwise the color's sphere sheet, at the
 // diameter that keeps the sphere two thirds of the cell. A mark is a second copy over it, from
 // the marks sheet.
 #pragma once
@@ -20,8 +20,14 @@ struct SpherePiece {
     platform::Rect destination;  // relative to the tile's top-left pixel
 };
 
-// The piece a tile of `cell` pixels shows for `color` as its `half`, and the piece of its mark.
-SpherePiece spherePiece(core::EdgeColor color, Half half, std::int32_t cell);
+// Whether a board keeps the look of the first boards: at most 7 a side and four colors, its
+// spheres the four first images over TILE_COLOR. Larger boards draw every sphere from the
+// sheets over LARGE_TILE_COLOR, with faint lines between the tiles.
+bool keepsFirstLook(const core::Board& board);
+
+// The piece a tile of `cell` pixels shows for `color` as its `half` (from the four first images
+// where `firstLook` allows), and the piece of its mark.
+SpherePiece spherePiece(core::EdgeColor color, Half half, std::int32_t cell, bool firstLook);
 SpherePiece markPiece(core::EdgeColor color, Half half, std::int32_t cell);
 
 // Whether the spheres carry their marks: always from five colors on, otherwise when the

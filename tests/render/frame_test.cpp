@@ -245,6 +245,39 @@ TEST_F(Frame, MatchedBoardIsSolvedInItsFirstFrameWithTheBannerScaledIntoPlace) {
     for (std::int32_t x = 15; x < 225; ++x) EXPECT_EQ(at(x, 237), kBlack) << x;
 }
 
+// Boards of up to 7 a side and four colors keep TILE_COLOR and nothing between matched tiles;
+// larger ones, or ones of more colors, take LARGE_TILE_COLOR with a faint line of its darker
+// shade between matched tiles, where a mismatch draws black instead.
+TEST_F(Frame, LargeBoardsTakeTheirOwnTileWithFaintLinesBetweenMatchedTiles) {
+    struct Case { std::int32_t n; std::size_t colors; bool firstLook; };
+    for (const Case c : {Case{7, 4, true}, Case{2, 3, true}, Case{7, 5, false}, Case{8, 4, false}, Case{9, 2, false},
+                         Case{14, 8, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.n << " x " << c.n << ", " << c.colors << " colors");
+        core::Board board = matchedBoard(c.n);
+        board.palette.resize(c.colors);
+        board.at(1, 1).top = (board.at(1, 0).bottom + 1) % 4;  // the one mismatch: over tile (1, 1)
+        renderGame(board, core::GameState::Playing);
+        const Color tile = c.firstLook ? TILE_COLOR : LARGE_TILE_COLOR;
+        const Color line = c.firstLook ? TILE_COLOR : TILE_LINE_COLOR;
+        const std::int32_t s = board.origin.cell;
+        for (std::int32_t r = 1; r < c.n; ++r) {
+            for (std::int32_t col = 1; col < c.n; ++col) {
+                const auto [x, y] = core::tileCorner(board.origin, col, r);
+                // Inside the square, where no half-sphere reaches.
+                ASSERT_EQ(at(x + 1, y + 1), tile) << col << ", " << r;
+                // The top edge beside the top half-sphere; the left edge beside the left one.
+                const Color top = col == 1 && r == 1 ? kBlack : line;
+                ASSERT_EQ(at(x + 1, y), top) << col << ", " << r;
+                ASSERT_EQ(at(x + s - 2, y), top) << col << ", " << r;
+                ASSERT_EQ(at(x, y + 1), line) << col << ", " << r;
+                ASSERT_EQ(at(x, y + s - 2), line) << col << ", " << r;
+            }
+        }
+    }
+    EXPECT_NE(TILE_LINE_COLOR, LARGE_TILE_COLOR);
+    EXPECT_NE(TILE_LINE_COLOR, kBlack);
+}
+
 TEST_F(Frame, BoardsOfMoreThanFourteenASideShowTheBackgroundAloneAndNeverBecomeSolved) {
     for (std::int32_t n : {15, 20}) {
         SCOPED_TRACE(n);
@@ -276,13 +309,16 @@ TEST_F(Frame, GraphicsObjectsAreMadeOnceAndAllReleased) {
     const platform::LiveObjects loaded = platform::liveObjects();
     EXPECT_EQ(loaded.surfaces - liveBeforeLoad.surfaces, 1);  // the back buffer's
     EXPECT_EQ(loaded.bitmaps - liveBeforeLoad.bitmaps, 17);   // its bitmap, the seven images, nine sheets
-    EXPECT_EQ(loaded.pens - liveBeforeLoad.pens, 2);
-    EXPECT_EQ(loaded.brushes - liveBeforeLoad.brushes, 2);
+    EXPECT_EQ(loaded.pens - liveBeforeLoad.pens, 4);          // the tiles', the marks', the large tiles', their lines'
+    EXPECT_EQ(loaded.brushes - liveBeforeLoad.brushes, 4);
     renderIdle();
     core::Board board = matchedBoard(5);
     board.at(3, 3).left = (board.at(2, 3).right + 1) % 4;
     renderGame(board, core::GameState::Playing);
     renderGame(matchedBoard(7), core::GameState::Playing);
+    board = matchedBoard(9);
+    board.at(3, 3).left = (board.at(2, 3).right + 1) % 4;
+    renderGame(board, core::GameState::Playing);
     EXPECT_EQ(platform::liveObjects(), loaded) << "a frame kept an object";
     releaseGraphics();
     EXPECT_EQ(platform::liveObjects(), liveBeforeLoad);
