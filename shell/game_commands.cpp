@@ -30,6 +30,9 @@ void giveHint(platform::WindowHandle window) {
     solver::applyTurns(board, best, *tile);
     recordTurnsSince(before, *tile);
     frameView().hintTile = *tile;
+    // One frame at a time: a shown cursor moves to the hinted tile, where Hint's frame covers it
+    // till it goes.
+    if (frameView().cursorTile) frameView().cursorTile = *tile;
     platform::startTimer(window, kHintTimer, kHintShowMs);
 }
 

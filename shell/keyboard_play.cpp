@@ -28,9 +28,11 @@ core::GridCell firstCursorTile() {
     return {(n - 1) / 2, (n - 1) / 2};
 }
 
-// Shows the cursor, or moves it a tile, stopping at the grid's edges.
+// Shows the cursor, or moves it a tile, stopping at the grid's edges. Hint's frame goes, so that
+// the cursor's shows.
 void moveCursor(std::int32_t dx, std::int32_t dy) {
     if (!gameInPlay() || core::theGame().board.gridSide <= 0) return;
+    frameView().hintTile.reset();
     const auto cursor = frameView().cursorTile;
     if (!cursor) {
         frameView().cursorTile = firstCursorTile();

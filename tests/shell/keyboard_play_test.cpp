@@ -177,6 +177,53 @@ Board oneTurnFromSolved() {
     return board;
 }
 
+// How many pixels of the screen have a color.
+int pixelsOf(platform::Color color) {
+    const platform::PixelView screen = platform::screenPixels();
+    int count = 0;
+    for (std::int32_t y = 0; y < screen.height; ++y)
+        for (std::int32_t x = 0; x < screen.width; ++x) count += screen.at(x, y) == color ? 1 : 0;
+    return count;
+}
+
+// One frame at a time: Hint's frame hides the cursor's, and the cursor moves to the hinted tile,
+// where it shows once Hint's frame has gone; an arrow meanwhile brings the cursor's frame back.
+TEST(KeyboardPlay, HintWhileTheCursorShowsLeavesOneFrame) {
+    // Matched but for two tiles of the bottom row, each turned away: one hint leaves a game.
+    Board board = boardOf(3, std::vector<Tile>(9, Tile{0, 0, 0, 0}));
+    board.at(0, 2) = Tile{1, 0, 0, 0};
+    board.at(2, 2) = Tile{1, 0, 0, 0};
+    for (const bool arrowDuringHint : {false, true}) {
+        SCOPED_TRACE(arrowDuringHint ? "an arrow during the hint" : "the hint left to fade");
+        Script script;
+        startWith(script, board);
+        headless_run::press(script, key::Up);  // shows the cursor on the centre tile
+        check(script, [&] { ASSERT_EQ(shell::frameView().cursorTile, (GridCell{1, 1})); });
+        headless_run::chooseMenuItem(script, MenuItem::Hint);
+        GridCell hinted{};
+        check(script, [&] {
+            ASSERT_TRUE(shell::frameView().hintTile.has_value());
+            hinted = *shell::frameView().hintTile;
+            EXPECT_EQ(hinted.row, 2);
+            EXPECT_EQ(shell::frameView().cursorTile, hinted);
+            EXPECT_TRUE(framedOnScreen(core::theGame().board, hinted, render::kHighlightColor));
+            EXPECT_EQ(pixelsOf(render::kCursorColor), 0) << "no cursor frame beside Hint's";
+        });
+        if (arrowDuringHint) {
+            headless_run::press(script, key::Up);
+        } else {
+            headless_run::wait(script, 1100);
+        }
+        check(script, [&] {
+            const GridCell cursorThen = arrowDuringHint ? GridCell{hinted.column, 1} : hinted;
+            EXPECT_FALSE(shell::frameView().hintTile.has_value());
+            EXPECT_TRUE(framedOnScreen(core::theGame().board, cursorThen, render::kCursorColor));
+            EXPECT_EQ(pixelsOf(render::kHighlightColor), 0);
+        });
+        EXPECT_EQ(runScript(script).exitCode, 0);
+    }
+}
+
 TEST(UndoRedo, UndoOnTheWinScreenPlaysOnAndATapThereStillReturnsToTheTitle) {
     Script script;
     const Board board = oneTurnFromSolved();
