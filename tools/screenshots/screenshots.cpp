@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
     headless_run::wait(script, 100);
     shoot(script, dir + "/large.png", failed);
 
+    headless_run::startNewGame(script, u"14", u"4");
+    headless_run::wait(script, 100);
+    shoot(script, dir + "/large-four.png", failed);
+
     headless_run::startNewGame(script, u"7", u"4");
     headless_run::press(script, 'M');
     headless_run::wait(script, 100);
