@@ -15,12 +15,12 @@
 #include "render_fixture.h"
 #include "resources/ids.h"
 #include "resources/sphere_sheet.h"
-#include "tools/make-images/colour_vision.h"
+#include "tools/make-images/color_vision.h"
 
 namespace render::testing {
 namespace {
 
-using colour_vision::Triple;
+using color_vision::Triple;
 
 // The smallest differences allowed between any two of the nine, at every diameter: with normal
 // vision, and under each simulation.
@@ -70,8 +70,8 @@ TEST(SphereColors, Ciede2000AgreesWithPublishedPairs) {
 TEST(SphereColors, AllEightAndTheTileStayApartInEveryVisionAtEveryDiameter) {
     constexpr std::size_t kTile = 8;
     const char* const names[] = {"white", "red", "green", "blue", "4", "5", "6", "7", "tile"};
-    for (const colour_vision::Vision& vision : colour_vision::kVisions) {
-        const bool normal = &vision == &colour_vision::kVisions[0];
+    for (const color_vision::Vision& vision : color_vision::kVisions) {
+        const bool normal = &vision == &color_vision::kVisions[0];
         const double allowed = normal ? kSmallestNormal : kSmallestSimulated;
         double smallest = 1e9;
         std::string pair, byDiameter;
@@ -79,11 +79,11 @@ TEST(SphereColors, AllEightAndTheTileStayApartInEveryVisionAtEveryDiameter) {
             double smallestHere = 1e9;
             std::array<cmsCIELab, kTile + 1> lab{};
             for (core::EdgeColor c = 0; c < 8; ++c)
-                lab[static_cast<std::size_t>(c)] = colour_vision::seen(sphereMean(c, d), vision);
-            lab[kTile] = colour_vision::seen(tileColor(), vision);
+                lab[static_cast<std::size_t>(c)] = color_vision::seen(sphereMean(c, d), vision);
+            lab[kTile] = color_vision::seen(tileColor(), vision);
             for (std::size_t i = 0; i < lab.size(); ++i) {
                 for (std::size_t j = i + 1; j < lab.size(); ++j) {
-                    const double difference = colour_vision::difference(lab[i], lab[j]);
+                    const double difference = color_vision::difference(lab[i], lab[j]);
                     EXPECT_GE(difference, allowed) << vision.name << ", diameter " << d << ", " << names[i] << " and "
                                                    << names[j];
                     smallestHere = std::min(smallestHere, difference);

@@ -11,7 +11,7 @@
 namespace images {
 namespace {
 
-// The lit colors of the eight spheres, found by choose-colours together with the tile of
+// The lit colors of the eight spheres, found by choose-colors together with the tile of
 // resources/sphere_sheet.h: white, red, green and blue as on the small boards, then black,
 // periwinkle, sage and navy.
 constexpr Rgb kLit[sphere_sheet::kColors] = {{223, 255, 245}, {218, 2, 0}, {154, 255, 2}, {0, 124, 187},

@@ -1,6 +1,6 @@
-// How far apart two colours look: CIEDE2000 in CIELAB (D65), with normal vision and through the
+// How far apart two colors look: CIEDE2000 in CIELAB (D65), with normal vision and through the
 // Machado, Oliveira and Fernandes (2009) simulations of protanopia, deuteranopia and tritanopia
-// at severity 1.0, applied to linear RGB. Shared by the colour search and the colour test.
+// at severity 1.0, applied to linear RGB. Shared by the color search and the color test.
 #pragma once
 
 #include <lcms2.h>
@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 
-namespace colour_vision {
+namespace color_vision {
 
 using Triple = std::array<double, 3>;  // sRGB or linear RGB, 0 to 1 per channel
 using Matrix = std::array<Triple, 3>;
@@ -31,7 +31,7 @@ inline double fromLinear(double v) {
     return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
 }
 
-// An sRGB colour as the vision sees it, in CIELAB under the sRGB white; a simulated colour
+// An sRGB color as the vision sees it, in CIELAB under the sRGB white; a simulated color
 // outside the sRGB gamut is clipped to it, as a screen would show it.
 inline cmsCIELab seen(const Triple& srgb, const Vision& vision) {
     Triple lin{}, simulated{};
@@ -51,4 +51,4 @@ inline double difference(const cmsCIELab& a, const cmsCIELab& b) {
     return cmsCIE2000DeltaE(&a, &b, 1, 1, 1);
 }
 
-}  // namespace colour_vision
+}  // namespace color_vision
