@@ -43,32 +43,38 @@ describe('web backend', () => {
   });
 
   // The screen's size in CSS pixels: a whole number of device pixels per screen pixel where
-  // that fills at least 80 % of the limiting side, else the largest scale that fits, smoothed
-  // only below one device pixel per screen pixel.
+  // that fills at least 80 % of the limiting side, else the largest scale that fits. Between
+  // whole numbers the canvas holds each screen pixel as a block of the next whole number of
+  // pixels, smoothed down; below one device pixel per screen pixel it is smoothed from one.
   const scales = [
-    { viewport: { width: 240, height: 320 }, deviceScaleFactor: 1, size: [240, 320], rendering: 'pixelated' },
-    { viewport: { width: 800, height: 1000 }, deviceScaleFactor: 1, size: [720, 960], rendering: 'pixelated' },
-    { viewport: { width: 500, height: 2000 }, deviceScaleFactor: 2, size: [480, 640], rendering: 'pixelated' },
+    { viewport: { width: 240, height: 320 }, deviceScaleFactor: 1, size: [240, 320], rendering: 'pixelated', blocks: 1 },
+    { viewport: { width: 800, height: 1000 }, deviceScaleFactor: 1, size: [720, 960], rendering: 'pixelated', blocks: 1 },
+    { viewport: { width: 500, height: 2000 }, deviceScaleFactor: 2, size: [480, 640], rendering: 'pixelated', blocks: 1 },
     // Two device pixels fill exactly 80 % of the width.
-    { viewport: { width: 400, height: 700 }, deviceScaleFactor: 1.5, size: [320, 640 / 1.5], rendering: 'pixelated' },
-    // One pixel would fill two thirds, 1.5 fills the width.
-    { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, size: [360, 480], rendering: 'pixelated' },
+    { viewport: { width: 400, height: 700 }, deviceScaleFactor: 1.5, size: [320, 640 / 1.5], rendering: 'pixelated', blocks: 1 },
+    // One pixel would fill two thirds, 1.5 fills the width: drawn at 2, smoothed down.
+    { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, size: [360, 480], rendering: 'auto', blocks: 2 },
     // One pixel would fill 77 % of the width: 1.29, to whole device pixels.
-    { viewport: { width: 310, height: 1000 }, deviceScaleFactor: 1, size: [310, 413], rendering: 'pixelated' },
+    { viewport: { width: 310, height: 1000 }, deviceScaleFactor: 1, size: [310, 413], rendering: 'auto', blocks: 2 },
     // Four device pixels fill 89 % of a 1080-pixel-wide phone.
-    { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, size: [320, 1280 / 3], rendering: 'pixelated' },
+    { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, size: [320, 1280 / 3], rendering: 'pixelated', blocks: 1 },
     // Smaller than the screen: scaled down to fit the height.
-    { viewport: { width: 200, height: 250 }, deviceScaleFactor: 1, size: [187, 250], rendering: 'auto' },
+    { viewport: { width: 200, height: 250 }, deviceScaleFactor: 1, size: [187, 250], rendering: 'auto', blocks: 1 },
   ];
-  for (const { viewport, deviceScaleFactor, size, rendering } of scales) {
+  for (const { viewport, deviceScaleFactor, size, rendering, blocks } of scales) {
     test(`fits the screen to ${viewport.width} x ${viewport.height} at ${deviceScaleFactor}`, async () => {
       const screen = await openProbe({ viewport, deviceScaleFactor });
       const style = await screen.page.locator('#screen').evaluate((canvas) => {
         const computed = getComputedStyle(canvas);
         const box = canvas.getBoundingClientRect();
         return { width: parseFloat(computed.width), height: parseFloat(computed.height), rendering: computed.imageRendering,
-                 left: box.left, top: box.top };
+                 left: box.left, top: box.top, canvas: [canvas.width, canvas.height] };
       });
+      assert.deepEqual(style.canvas, [240 * blocks, 320 * blocks]);
+      // The canvas holds the presented screen, each of its pixels one even block.
+      const block = await screen.page.locator('#screen').evaluate((canvas, [x, y, k]) =>
+        Array.from(canvas.getContext('2d').getImageData(x * k, y * k, k, k).data), [17, 255, blocks]);
+      for (let i = 0; i < block.length; i += 4) assert.deepEqual(block.slice(i, i + 4), [17, 255, 0x80, 255]);
       assert.ok(Math.abs(style.width - size[0]) < 0.05, `width ${style.width}, expected ${size[0]}`);
       assert.ok(Math.abs(style.height - size[1]) < 0.05, `height ${style.height}, expected ${size[1]}`);
       assert.equal(style.rendering, rendering);

@@ -153,16 +153,25 @@ export class ScreenPage {
     }
   }
 
-  // The canvas as it stands: pixel(x, y) gives [red, green, blue, alpha]; data holds them all.
+  // The canvas as it stands, one pixel per screen pixel (the canvas may hold each as a block of
+  // pixels): pixel(x, y) gives [red, green, blue, alpha]; data holds them all.
   async screenshot() {
     // Carried out of the page as one byte per character: far quicker than an array of numbers.
-    const bytes = await this.page.evaluate(() => {
+    const bytes = await this.page.evaluate(([width, height]) => {
       const canvas = document.getElementById('screen');
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const blocks = canvas.width / width;
+      const all = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const data = new Uint8Array(width * height * 4);
+      for (let y = 0; y < height; y++) {
+        for (let x = 0; x < width; x++) {
+          const at = (y * blocks * canvas.width + x * blocks) * 4;
+          data.set(all.subarray(at, at + 4), (y * width + x) * 4);
+        }
+      }
       let text = '';
       for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
       return text;
-    });
+    }, [SCREEN_WIDTH, SCREEN_HEIGHT]);
     const data = Buffer.from(bytes, 'latin1');
     return { data, pixel: (x, y) => [...data.subarray((y * SCREEN_WIDTH + x) * 4, (y * SCREEN_WIDTH + x) * 4 + 4)] };
   }

@@ -13,6 +13,11 @@ mergeInto(LibraryManager.library, {
     },
     canvas: null,
     context: null,
+    // The screen as presented, one pixel per screen pixel, and how many canvas pixels wide each
+    // of them is drawn.
+    screen: null,
+    screenContext: null,
+    blocks: 1,
     width: 0,
     height: 0,
     queue: [],
@@ -36,8 +41,11 @@ mergeInto(LibraryManager.library, {
 
     // The screen's size on the page, in whole device pixels: the largest whole number of device
     // pixels per screen pixel when that fills at least 80 % of the window's limiting side, else
-    // the largest scale that fits. Scaled up, each screen pixel stays a sharp-edged block; scaled
-    // down below one device pixel, it is smoothed so that no line or letter stroke drops out.
+    // the largest scale that fits. Scaled up by a whole number, each screen pixel stays a
+    // sharp-edged block. Between whole numbers, blocks of one or two device pixels would make
+    // one-pixel lines unevenly thin and thick; the canvas holds the screen at the next whole
+    // scale up and the browser smooths it down, so every line comes out the same width. Below
+    // one device pixel the screen is smoothed so that no line or letter stroke drops out.
     fit: function() {
       var page = KelvaroPage, ratio = window.devicePixelRatio || 1;
       var fits = Math.min(window.innerWidth * ratio / page.width, window.innerHeight * ratio / page.height);
@@ -51,7 +59,21 @@ mergeInto(LibraryManager.library, {
       style.position = 'absolute';
       style.left = cssPixels(Math.floor((window.innerWidth * ratio - width) / 2));
       style.top = cssPixels(Math.floor((window.innerHeight * ratio - height) / 2));
-      style.imageRendering = scale < 1 ? 'auto' : 'pixelated';
+      var blocks = scale > 1 && scale !== whole ? Math.ceil(scale) : 1;
+      style.imageRendering = scale === whole ? 'pixelated' : 'auto';
+      if (page.canvas.width !== page.width * blocks) {
+        page.canvas.width = page.width * blocks;  // clears the canvas and its drawing state
+        page.canvas.height = page.height * blocks;
+        page.context.imageSmoothingEnabled = false;
+        page.blocks = blocks;
+        page.showScreen();
+      }
+    },
+
+    // The last screen presented, each pixel a block of `blocks` canvas pixels a side.
+    showScreen: function() {
+      var page = KelvaroPage;
+      page.context.drawImage(page.screen, 0, 0, page.canvas.width, page.canvas.height);
     },
 
     virtualKey: function(event) {
@@ -143,6 +165,11 @@ mergeInto(LibraryManager.library, {
     page.width = page.canvas.width = width;
     page.height = page.canvas.height = height;
     page.context = page.canvas.getContext('2d', { alpha: false });
+    page.screen = document.createElement('canvas');
+    page.screen.width = width;
+    page.screen.height = height;
+    page.screenContext = page.screen.getContext('2d', { alpha: false });
+    page.blocks = 1;
     page.fit();
     page.attachInput();
   },
@@ -181,7 +208,8 @@ mergeInto(LibraryManager.library, {
   kelvaroWebPresent__deps: ['$KelvaroPage'],
   kelvaroWebPresent: function(pixels, width, height) {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    KelvaroPage.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    KelvaroPage.screenContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+    KelvaroPage.showScreen();
     if (performance.getEntriesByName('kelvaro-first-frame').length === 0) {
       performance.mark('kelvaro-first-frame');
     }
