@@ -31,8 +31,12 @@ inline constexpr std::uint32_t End = 0x23;
 inline constexpr std::uint32_t Delete = 0x2E;
 }  // namespace key
 
+class Storage;
+
 struct InputEvent {
-    enum class Kind { StylusDown, StylusUp, StylusMove, KeyDown, KeyUp, Character, CloseRequest, AlternateDown };
+    enum class Kind {
+        StylusDown, StylusUp, StylusMove, KeyDown, KeyUp, Character, CloseRequest, AlternateDown, HostHidden, HostShown
+    };
     Kind kind = Kind::StylusDown;
     std::int32_t x = 0;  // screen point, for the stylus and the alternate button
     std::int32_t y = 0;
@@ -68,6 +72,14 @@ public:
     // Which copies of the program can find each other across processes: "" for every copy of
     // the user's session; a backend may keep its copies apart (see the headless backend).
     virtual std::string instanceScope() const { return {}; }
+
+    // Where the program keeps what it remembers between runs, set by the entry file (the
+    // caller keeps it alive); none: the program keeps nothing.
+    Storage* storage() const { return storage_; }
+    void setStorage(Storage* storage) { storage_ = storage; }
+
+private:
+    Storage* storage_ = nullptr;
 };
 
 // Installs the backend used from then on; the caller keeps it alive.
