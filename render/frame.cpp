@@ -13,6 +13,7 @@
 #include "render/loaded_graphics.h"
 #include "render/renderer.h"
 #include "render/sphere_art.h"
+#include "platform/drawing/text.h"
 
 namespace render {
 namespace {
@@ -22,6 +23,7 @@ using platform::Surface;
 
 constexpr Rect kScreen{0, 0, platform::kScreenWidth, platform::kScreenHeight};
 constexpr Rect kTitle{0, 0, 235, 100};
+constexpr Rect kTitleLine{0, 212, 240, 232};
 constexpr Rect kBanner{0, 0, 200, 78};
 // The banner is stretched to 1.1 times its width and 132/78 times its height.
 constexpr Rect kBannerOnScreen{20, 64, 240, 196};
@@ -121,10 +123,22 @@ void drawOverGrid(const FrameContext& f, const FrameInputs& in) {
     else drawHighlight(f.target, in.screen.origin, in.screen.gridSide, in.tiles);
 }
 
+// White on a black shadow, centred across the lower part of the screen's art, clear on every
+// shade of it.
+void drawTitleLine(Surface* target, const std::u16string& line) {
+    constexpr std::uint32_t kFlags =
+        platform::kTextCenter | platform::kTextVerticalCenter | platform::kTextBold | platform::kTextNoPrefix;
+    platform::drawText(target, offset(kTitleLine, 1, 1), line.c_str(), platform::rgb(0, 0, 0), kFlags);
+    platform::drawText(target, kTitleLine, line.c_str(), platform::rgb(255, 255, 255), kFlags);
+}
+
 // The whole screen from its inputs: the background replaces everything of the last frame.
 void drawWhole(const FrameContext& f, const FrameInputs& in) {
     copyImage(f, f.graphics.background, kScreen, kScreen);
-    if (in.screen.screen == Screen::Title) copyImage(f, f.graphics.title, kTitle, kTitle);
+    if (in.screen.screen == Screen::Title) {
+        copyImage(f, f.graphics.title, kTitle, kTitle);
+        if (!in.screen.titleLine.empty()) drawTitleLine(f.target, in.screen.titleLine);
+    }
     if (in.screen.screen != Screen::Grid) return;
     drawTiles(f, in);
     drawOverGrid(f, in);

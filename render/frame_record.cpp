@@ -18,7 +18,10 @@ bool framed(const std::optional<core::GridCell>& tile, std::int32_t c, std::int3
 FrameInputs frameInputs(const core::Game& game, const FrameView& view) {
     FrameInputs in;
     const core::Board& board = game.board;
-    if (game.state == core::GameState::Idle) return in;  // the title reads nothing of the board
+    if (game.state == core::GameState::Idle) {  // the title reads nothing of the board
+        in.screen.titleLine = view.titleLine;
+        return in;
+    }
     const std::int32_t n = board.gridSide;
     in.screen.screen = n <= kLargestDrawnSide ? Screen::Grid : Screen::BackgroundOnly;
     in.screen.gridSide = n;

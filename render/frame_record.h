@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/board.h"
@@ -23,6 +24,7 @@ struct ScreenInputs {
     bool marks = false;      // the spheres carry their marks
     bool firstLook = false;  // keepsFirstLook: the first images over TILE_COLOR, no faint lines
     bool banner = false;     // the win banner covers the grid
+    std::u16string titleLine;  // the title screen's line over its art, "" for none
     friend bool operator==(const ScreenInputs&, const ScreenInputs&) = default;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/board.h"
 
@@ -42,6 +43,7 @@ struct FrameView {
     std::optional<core::GridCell> hintTile;    // framed in yellow while Hint shows it
     std::optional<core::GridCell> cursorTile;  // framed in cyan while the keyboard cursor shows
     bool marksRequested = false;               // the player asked for the spheres' marks
+    std::u16string titleLine;                  // one line over the title screen's art, "" for none
 };
 
 // Brings the back buffer and the window to the picture of the game's state and `view`: the

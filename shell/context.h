@@ -1,6 +1,8 @@
 // Everything the shell keeps for the run: the program's instance, the main window's menu bar,
-// the shell's activation record, the tile last turned and what the player sees over the board. Held in one place so that a new run
-// starts from it afresh with one reset.
+// the shell's activation record, the tile last turned, what the player sees over the board,
+// and what is remembered between runs (the game in play's time and help, the kept game, the
+// preferences, the statistics). Held in one place so that a new run starts from it afresh
+// with one reset.
 #pragma once
 
 #include <optional>
@@ -9,6 +11,9 @@
 #include "platform/windows/shell.h"
 #include "platform/drawing/types.h"
 #include "render/renderer.h"
+#include "shell/kept_game.h"
+#include "shell/preferences.h"
+#include "shell/statistics.h"
 
 namespace shell {
 
@@ -23,6 +28,23 @@ struct ShellContext {
     std::optional<core::GridCell> pressedTile;
     // The cursor, Hint's frame and the marks switch: decided here, handed to every frame.
     render::FrameView view;
+
+    // The game in play beyond its board and moves, and the clock's last reading (0: none).
+    PlayRecord play;
+    std::uint64_t clockReadMs = 0;
+    // The game kept by an earlier run, offered on the title screen until continued or replaced.
+    std::optional<KeptGame> continuable;
+    Preferences preferences;
+    Statistics statistics;
+    // What changed since it was last written, and when the game was last written.
+    struct {
+        bool game = false;
+        bool preferences = false;
+        bool statistics = false;
+    } due;
+    std::uint64_t gameWrittenMs = 0;
+    // The game as the last frame left it, to notice the frame that wins it.
+    core::GameState stateSeen = core::GameState::Idle;
 };
 
 ShellContext& shellContext();

@@ -10,6 +10,8 @@
 #include "render/renderer.h"
 #include "resources/ids.h"
 #include "shell/app.h"
+#include "shell/keeping.h"
+#include "shell/number_text.h"
 #include "shell/moves.h"
 
 namespace shell {
@@ -31,11 +33,6 @@ constexpr std::int32_t kColorsCapacity = 3;  // at most the first 2 characters
 
 constexpr char16_t kRangeMessage[] =
     u"Please choose from 2 to 14 boxes and from 2 to 8 colors.";
-
-std::u16string decimalText(std::int32_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 constexpr std::int32_t kResultStart = 1;
 constexpr std::int32_t kResultCancel = 2;
@@ -74,19 +71,22 @@ void startGame(platform::WindowHandle dialog) {
     platform::showInputPanel(platform::kInputPanelHide);
     const std::int32_t gridSide = readEntry(dialog, IDC_BOXES, kBoxesCapacity);
     const std::int32_t colors = readEntry(dialog, IDC_COLORS, kColorsCapacity);
-    if (!acceptEntries(dialog, gridSide, colors) || !core::newGame(gridSide, colors)) return;
+    if (!acceptEntries(dialog, gridSide, colors)) return;
+    gameReplacing();
+    if (!core::newGame(gridSide, colors)) return;
     core::theGame().state = core::GameState::Playing;
     forgetMoves();
+    gameDealt();
     platform::endDialog(dialog, kResultStart);
 }
 
-// The entries New Game opens with: "2" and "3", or the last game's sizes when asked for. The
-// board stays until the next game, and its palette has one entry per color.
-void fillEntries(platform::WindowHandle dialog, std::uint32_t parameter) {
-    const core::Board& last = core::theGame().board;
-    if (parameter == kNewGameWithLastSizes && !last.palette.empty()) {
-        platform::setControlText(dialog, IDC_BOXES, decimalText(last.gridSide).c_str());
-        platform::setControlText(dialog, IDC_COLORS, decimalText(static_cast<std::int32_t>(last.palette.size())).c_str());
+// The entries New Game opens with: the sizes of the last game started, in this run or one
+// before; "2" and "3" until there is one.
+void fillEntries(platform::WindowHandle dialog) {
+    const Preferences& kept = preferences();
+    if (kept.lastSide && kept.lastColors) {
+        platform::setControlText(dialog, IDC_BOXES, decimalText(*kept.lastSide).c_str());
+        platform::setControlText(dialog, IDC_COLORS, decimalText(*kept.lastColors).c_str());
         return;
     }
     platform::setControlText(dialog, IDC_BOXES, kDefaultBoxes);
@@ -117,10 +117,10 @@ std::int32_t gameOptionsDialogProc(platform::WindowHandle dialog, std::uint32_t 
 }
 
 std::int32_t newGameDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
-                               std::uint32_t second) {
+                               std::uint32_t) {
     if (event == platform::event::DialogStart) {
         platform::prepareDialog(dialog, kNewGameFlags);
-        fillEntries(dialog, second);
+        fillEntries(dialog);
         return 1;
     }
     if (event != platform::event::Command) return 0;

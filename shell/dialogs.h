@@ -15,10 +15,6 @@ inline constexpr std::int32_t kMaxGridSide = 14;
 inline constexpr std::int32_t kMinColors = 2;
 inline constexpr std::int32_t kMaxColors = 8;
 
-// The creation parameter that opens New Game with the sizes of the last game started in its
-// fields, rather than "2" and "3" (the same until a game has been started).
-inline constexpr std::uint32_t kNewGameWithLastSizes = 1;
-
 // Finds a dialog template among the program's resources and runs it modally over the window,
 // handing the procedure `parameter` with the dialog start.
 void runDialog(platform::WindowHandle window, std::int32_t templateId, platform::DialogProc procedure,

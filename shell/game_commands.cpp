@@ -28,6 +28,7 @@ void giveHint(platform::WindowHandle window) {
     }
     const core::Board before = board;
     solver::applyTurns(board, best, *tile);
+    shellContext().play.helped = true;
     recordTurnsSince(before, *tile);
     frameView().hintTile = *tile;
     // One frame at a time: a shown cursor moves to the hinted tile, where Hint's frame covers it
@@ -42,6 +43,7 @@ void solvePuzzle(platform::WindowHandle window) {
     const solver::SolveResult best = solver::solveBoard(board);
     const core::Board before = board;
     solver::applyArrangement(board, best);
+    if (board != before) shellContext().play.helped = true;
     recordTurnsSince(before);
     frameView().hintTile.reset();
     if (best.mismatches > 0) platform::showMessageBox(window, kNoPerfectArrangement, u"Solve Puzzle");

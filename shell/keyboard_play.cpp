@@ -10,6 +10,7 @@
 #include "resources/ids.h"
 #include "shell/context.h"
 #include "shell/dialogs.h"
+#include "shell/keeping.h"
 #include "shell/moves.h"
 
 namespace shell {
@@ -63,7 +64,7 @@ bool onControlKey(platform::WindowHandle window, std::uint32_t key, bool shift) 
             startOver();
             return true;
         case 'N':
-            runDialog(window, IDD_NEWGAME, newGameDialogProc, kNewGameWithLastSizes);
+            runDialog(window, IDD_NEWGAME, newGameDialogProc);
             return true;
         default:
             return false;
@@ -83,9 +84,13 @@ bool onGameKey(platform::WindowHandle window, std::uint32_t virtualKey) {
         case key::Up: moveCursor(0, -1); return true;
         case key::Down: moveCursor(0, 1); return true;
         case key::Return:
+            if (continueKeptGame()) return true;
+            [[fallthrough]];
         case key::Space: turnAtCursor(shift ? core::kAnticlockwise : core::kClockwise); return true;
         case key::Back: turnAtCursor(core::kAnticlockwise); return true;
-        case 'M': frameView().marksRequested = !frameView().marksRequested; return true;
+        case 'M':
+            frameView().marksRequested = !frameView().marksRequested;
+            return true;
         default: return false;
     }
 }

@@ -10,12 +10,28 @@
 #include "shell/context.h"
 #include "shell/dialogs.h"
 #include "shell/game_commands.h"
+#include "shell/keeping.h"
 #include "shell/keyboard_play.h"
 #include "shell/moves.h"
+#include "shell/number_text.h"
+#include "shell/play_clock.h"
 #include "shell/stylus_press.h"
 
 namespace shell {
 namespace {
+
+// One tick of the render timer: the clock read, the frame drawn (which finds a win), then the
+// navigation bar's time and moves, and what is due to be kept.
+void drawFrame(platform::WindowHandle window) {
+    readClock(window);
+    const auto side = continuableSide();
+    frameView().titleLine = side ? u"Tap to continue your " + decimalText(*side) + u" \u00D7 " + decimalText(*side) + u" game"
+                                 : std::u16string();
+    render::renderFrame(window, frameView());
+    if (menuBarHandle() != 0) updateBarButtons(menuBarHandle());
+    platform::setNavigationStatus(window, playStatus());
+    keepOnTick();
+}
 
 std::int32_t onCommand(platform::WindowHandle window, std::uint32_t first, std::uint32_t second) {
     if (onBarButton(platform::lowWord(first))) return 0;
@@ -59,9 +75,11 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
             if (menuBarHandle() != 0) addBarButtons(menuBarHandle());
             render::loadGraphics(instanceHandle());
             claimGameKeys();
+            loadKept();
             platform::startTimer(window, RENDER_TIMER, kRenderPeriodMs);
             return 0;
         case platform::event::Destroy:
+            keepNow();
             if (menuBarHandle() != 0) platform::destroyWindow(menuBarHandle());
             setMenuBarHandle(0);
             render::releaseGraphics();
@@ -70,6 +88,7 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
             return 0;
         case platform::event::FocusGained:
             render::redrawEverything();  // a dialog or another program may have been over the window
+            restartClock();
             platform::startTimer(window, RENDER_TIMER, kRenderPeriodMs);
             return 0;
         case platform::event::Paint:
@@ -80,6 +99,11 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
         case platform::event::FocusLost:
             platform::stopTimer(window, RENDER_TIMER);
             dropPress(window);
+            keepNow();  // a dialog may stay open for long
+            return 0;
+        case platform::event::HostVisibility:
+            if (first == 0) keepNow();  // a hidden page or window may be ended without a word
+            else restartClock();
             return 0;
         case platform::event::SettingChange:
             platform::handleSettingChange(window, first, second, &shellContext().activation);
@@ -87,10 +111,7 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
         case platform::event::Command:
             return onCommand(window, first, second);
         case platform::event::Timer:
-            if (first == RENDER_TIMER) {
-                render::renderFrame(window, frameView());
-                if (menuBarHandle() != 0) updateBarButtons(menuBarHandle());
-            }
+            if (first == RENDER_TIMER) drawFrame(window);
             if (first == kLongPressTimer) holdPress(window);
             onGameTimer(window, first);
             return 0;

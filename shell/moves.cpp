@@ -4,6 +4,7 @@
 #include "core/history.h"
 #include "core/tap.h"
 #include "shell/context.h"
+#include "shell/keeping.h"
 
 namespace shell {
 namespace {
@@ -16,6 +17,7 @@ bool inGame() { return core::theGame().state != core::GameState::Idle; }
 // hint's frame, which showed the tile the hint turned, goes.
 void changed(bool boardChanged) {
     if (!boardChanged) return;
+    gameChanged();
     if (core::theGame().state == core::GameState::Solved) core::theGame().state = core::GameState::Playing;
     frameView().hintTile.reset();
 }
@@ -26,18 +28,24 @@ bool gameInPlay() { return core::theGame().state == core::GameState::Playing; }
 
 void tapAt(std::uint32_t packedPoint, std::int32_t quarterTurns) {
     frameView().cursorTile.reset();
-    if (const auto tile = core::handleTap(packedPoint, quarterTurns)) lastTurned() = tile;
+    if (continueKeptGame()) return;  // a tap anywhere on the title screen
+    if (const auto tile = core::handleTap(packedPoint, quarterTurns)) {
+        lastTurned() = tile;
+        gameChanged();
+    }
 }
 
 void turnTile(core::GridCell tile, std::int32_t quarterTurns) {
     if (!gameInPlay()) return;
     core::turnTileAsMove(core::theGame().board, core::theHistory(), tile.column, tile.row, quarterTurns);
     lastTurned() = tile;
+    gameChanged();
 }
 
 void recordTurnsSince(const core::Board& before, std::optional<core::GridCell> turnedTile) {
     core::recordMove(core::theHistory(), core::turnsBetween(before, core::theGame().board));
     if (turnedTile) lastTurned() = turnedTile;
+    gameChanged();
 }
 
 void undoMove() {

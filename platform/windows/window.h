@@ -49,6 +49,9 @@ inline constexpr std::uint32_t StylusUp = 0x0202;
 // The host's alternate button (a right click) pressed, delivered like a stylus-down; the
 // default handling does nothing with it.
 inline constexpr std::uint32_t AlternateDown = 0x0204;
+// The host's window or page was hidden (first parameter 0: minimised, covered up, a tab in the
+// background) or shown again (1); sent to the main window, whose default handling does nothing.
+inline constexpr std::uint32_t HostVisibility = 0x0401;
 }  // namespace event
 
 // Window styles.
@@ -182,6 +185,10 @@ WindowHandle activeWindow();
 // Stylus capture: every stylus event goes to this window until released.
 void captureStylus(WindowHandle window);
 void releaseStylus();
+// The window the stylus is captured by (an open menu, a pressed button), 0 for none.
+WindowHandle stylusCapture();
+// False while the host's window or page is hidden (see event::HostVisibility).
+bool hostShowing();
 // Whether a key is held now (Shift, Control and the rest).
 bool isKeyDown(std::uint32_t virtualKey);
 // The letter keys that the program uses with Control held: a host with shortcuts of its own
@@ -242,6 +249,9 @@ bool saveScreenshot(const std::string& path);
 // the window command 1.
 void setNavigationOk(WindowHandle window, bool shown);
 bool navigationOkShown(WindowHandle window);
+// Text shown at the right end of the navigation bar, in the plain font, while the top-level
+// window is active ("" for none); the title keeps the rest of the bar.
+void setNavigationStatus(WindowHandle window, const std::u16string& text);
 
 // Forgets everything the platform keeps for the run: every window, timer and queued message,
 // the accelerator tables and the single-instance endpoint, which it closes; the live drawing

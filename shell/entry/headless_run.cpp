@@ -42,10 +42,11 @@ MenuPlace placeOf(MenuItem item) {
 
 }  // namespace
 
-RunResult runProgram(const Script& script) {
+RunResult runProgram(const Script& script, platform::Storage* storage) {
     shell::resetEveryLayer();
 
     HeadlessBackend backend(script);
+    backend.setStorage(storage);
     platform::installBackend(&backend);
     RunResult result;
     result.liveAtStart = platform::liveObjects();

@@ -25,8 +25,9 @@ struct RunResult {
 };
 
 // Starts with every layer reset (shell::resetEveryLayer), runs programMain with the embedded
-// resources until it ends (the script's end asks it to close), and reports.
-RunResult runProgram(const Script& script);
+// resources until it ends (the script's end asks it to close), and reports. The program keeps
+// what it remembers in `storage`; with none, it keeps nothing.
+RunResult runProgram(const Script& script, platform::Storage* storage = nullptr);
 
 // Script building.
 void append(Script& script, const std::vector<Step>& steps);

@@ -1,5 +1,6 @@
 // The real-window program: its two informational options, then the SDL backend with the
-// window's class and icons, the embedded resources, and the program itself.
+// window's class and icons, the user's folders to keep the game in, the embedded resources,
+// and the program itself.
 #include <getopt.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "build_info.h"
 #include "platform/host/sdl/sdl_backend.h"
+#include "platform/host/storage/folder_storage.h"
 #include "platform/windows/window.h"
 #include "resources/embedded.h"
 #include "shell/app.h"
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelvaro: %s\n", backend.error().c_str());
         return 1;
     }
+    platform::FolderStorage storage = platform::FolderStorage::forUser();
+    backend.setStorage(&storage);
     platform::installBackend(&backend);
     return shell::programMain(kelvaroResources(), 0, u"", platform::kShow);
 }

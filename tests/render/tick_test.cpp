@@ -47,7 +47,7 @@ protected:
 
 TEST_F(Tick, NothingChangedDrawsAndPresentsNothingUntilEverythingIsToBeRedrawn) {
     const core::Board board = matchedBoard(7);
-    const FrameView view{.hintTile = core::GridCell{1, 2}, .cursorTile = core::GridCell{4, 4}, .marksRequested = true};
+    const FrameView view{.hintTile = core::GridCell{1, 2}, .cursorTile = core::GridCell{4, 4}, .marksRequested = true, .titleLine = {}};
     core::Board playing = board;
     core::rotateTile(playing, 3, 3);
     for (const core::GameState state : {core::GameState::Idle, core::GameState::Playing}) {
@@ -88,7 +88,7 @@ TEST_F(Tick, OneChangePresentsOnlyTheTilesItTouchesAndMatchesAWholeRedraw) {
         SCOPED_TRACE(change.what);
         core::Board board = matchedBoard(7);
         core::rotateTile(board, 6, 6);  // in play
-        FrameView view{.hintTile = {}, .cursorTile = core::GridCell{3, 2}, .marksRequested = false};
+        FrameView view{.hintTile = {}, .cursorTile = core::GridCell{3, 2}, .marksRequested = false, .titleLine = {}};
         redrawEverything();
         renderGame(board, core::GameState::Playing, view);
 

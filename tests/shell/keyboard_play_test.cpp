@@ -267,7 +267,7 @@ TEST(StartOver, CtrlRTurnsEveryTileBackAndCtrlZTakesThatBack) {
     EXPECT_EQ(runScript(script).exitCode, 0);
 }
 
-TEST(NewGame, CtrlNFillsInTheLastGamesSizesAndTheMenuKeepsTwoAndThree) {
+TEST(NewGame, CtrlNAndTheMenuFillInTheLastGamesSizes) {
     Script script;
     headless_run::pressWithControl(script, 'N');  // on the title screen, before any game
     check(script, [] {
@@ -289,8 +289,8 @@ TEST(NewGame, CtrlNFillsInTheLastGamesSizesAndTheMenuKeepsTwoAndThree) {
     });
     headless_run::chooseMenuItem(script, MenuItem::NewGame);
     check(script, [] {
-        EXPECT_EQ(controlText(IDC_BOXES), u"2");
-        EXPECT_EQ(controlText(IDC_COLORS), u"3");
+        EXPECT_EQ(controlText(IDC_BOXES), u"6");
+        EXPECT_EQ(controlText(IDC_COLORS), u"2");
     });
     headless_run::tap(script, headless_run::cancelButton());
     EXPECT_EQ(runScript(script).exitCode, 0);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keyboard play in a real window under Xvfb: a 3 x 3 game, Right shows the cursor frame on the
 # centre tile, Right again moves it to tile (2, 1), Enter turns that tile and only it, and
-# Ctrl+Z puts back every pixel above the menu bar as it was. A tile with one color on all four edges looks the
+# Ctrl+Z puts back every pixel between the navigation bar and the menu bar as it was. A tile with one color on all four edges looks the
 # same after a turn, so Ctrl+N and Enter start the same size again until tile (2, 1) shows it.
 #   keys_test.sh KELVARO
 set -eu
@@ -19,8 +19,9 @@ framed() { [ "$(pixel "$1" $(( 74 + 30 * $2 )) $(( 129 + 30 * $3 )))" = "0,232,2
 centre_framed() { shot cursor; framed cursor 1 1; }
 moved_on() { shot before; framed before 2 1 && ! framed before 1 1; }
 tile_turned() { shot after; differs before after "$(tile 2 1)"; }
-# The screen above the menu bar: its Redo button wakes with the undo.
-put_back() { shot undone; ! differs before undone "$(crop 0 0 240 294)"; }
+# Between the navigation bar, whose clock runs on, and the menu bar, whose Redo button wakes
+# with the undo.
+put_back() { shot undone; ! differs before undone "$(crop 0 26 240 268)"; }
 
 # Main > New Game, 3 boxes and 4 colors, Start Game; later games by Ctrl+N and Enter.
 start_first_game() {

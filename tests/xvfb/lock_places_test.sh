@@ -105,7 +105,8 @@ planted="/tmp/kelvaro-$uid"
 [ ! -e "$planted" ] && [ ! -L "$planted" ] || fail "$planted exists before the test"
 as_player() {
   setpriv --reuid="$uid" --regid="$gid" --clear-groups \
-    env -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME HOME="$player_home" "$@"
+    env -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME HOME="$player_home" XDG_STATE_HOME="$player_home/state" \
+      XDG_CONFIG_HOME="$player_home/config" "$@"
 }
 mkdir -m 777 "$work/roots"
 for kind in file folder link; do

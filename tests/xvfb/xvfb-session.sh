@@ -6,6 +6,8 @@ for tool in Xvfb xdotool "$@"; do
 done
 
 work=$(mktemp -d)
+# What the program keeps between runs stays in the test's own folders, never the user's.
+export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
 xvfbs=""; app=""; apps=""
 # end_process PID: SIGTERM (after SIGCONT, for a stopped one), then its end awaited; one still
 # running 10 s later is killed and fails the test, rather than have it hang until its timeout.

@@ -77,6 +77,16 @@ HeadlessBackend::Step HeadlessBackend::closeRequest() {
     step.kind = Step::Kind::CloseRequest;
     return step;
 }
+HeadlessBackend::Step HeadlessBackend::hostHidden() {
+    Step step;
+    step.kind = Step::Kind::HostHidden;
+    return step;
+}
+HeadlessBackend::Step HeadlessBackend::hostShown() {
+    Step step;
+    step.kind = Step::Kind::HostShown;
+    return step;
+}
 HeadlessBackend::Step HeadlessBackend::call(std::function<void()> call) {
     Step step;
     step.kind = Step::Kind::Call;
@@ -172,9 +182,13 @@ bool HeadlessBackend::takeStep(std::uint64_t deadlineMs) {
                 queue(input);
             }
             break;
-        case Step::Kind::CloseRequest: {
+        case Step::Kind::CloseRequest:
+        case Step::Kind::HostHidden:
+        case Step::Kind::HostShown: {
             InputEvent input;
-            input.kind = InputEvent::Kind::CloseRequest;
+            input.kind = step.kind == Step::Kind::CloseRequest ? InputEvent::Kind::CloseRequest
+                         : step.kind == Step::Kind::HostHidden ? InputEvent::Kind::HostHidden
+                                                                : InputEvent::Kind::HostShown;
             queue(input);
             break;
         }

@@ -19,7 +19,8 @@ public:
 
     struct Step {
         enum class Kind {
-            Advance, StylusDown, StylusUp, StylusMove, KeyDown, KeyUp, Type, CloseRequest, Call, Pause, AlternateDown
+            Advance, StylusDown, StylusUp, StylusMove, KeyDown, KeyUp, Type, CloseRequest, Call, Pause, AlternateDown,
+            HostHidden, HostShown
         };
         Kind kind = Kind::Advance;
         std::uint64_t ms = 0;  // Advance: virtual time; Pause: real time
@@ -41,6 +42,9 @@ public:
     // Host text, delivered as character events.
     static Step type(std::u16string text);
     static Step closeRequest();
+    // The host's window hidden (minimised) or shown again.
+    static Step hostHidden();
+    static Step hostShown();
     // Runs `call` while the program waits, with everything before it handled and painted;
     // what it sets off is handled before the next step.
     static Step call(std::function<void()> call);

@@ -79,7 +79,14 @@ bool copyToScreen(const WindowRecord& window) {
 void drawNavigationBar(Surface* screen, const WindowRecord* active) {
     fillSolid(screen, Rect{0, 0, kScreenWidth, kNavigationBarHeight}, kBarColor);
     if (active == nullptr) return;
-    const std::int32_t titleRight = active->navigationOk ? kOkRect.left - 2 : kScreenWidth - 4;
+    std::int32_t titleRight = active->navigationOk ? kOkRect.left - 2 : kScreenWidth - 4;
+    if (!active->navigationStatus.empty()) {
+        const std::int32_t width = textWidth(active->navigationStatus.c_str(), -1, kTextNoPrefix);
+        const std::int32_t left = std::max(6, titleRight - width);
+        drawText(screen, Rect{left, 0, titleRight, kNavigationBarHeight}, active->navigationStatus.c_str(),
+                 kBarTextColor, kTextVerticalCenter | kTextNoPrefix);
+        titleRight = left - 4;
+    }
     drawText(screen, Rect{6, 0, titleRight, kNavigationBarHeight}, active->title.c_str(), kBarTextColor,
              kTextVerticalCenter | kTextBold | kTextNoPrefix);
     if (!active->navigationOk) return;
@@ -92,14 +99,17 @@ bool composeNavigationBar() {
     State& s = state();
     const WindowRecord* active = find(s.active);
     const std::u16string title = active != nullptr ? active->title : std::u16string();
+    const std::u16string status = active != nullptr ? active->navigationStatus : std::u16string();
     const bool ok = active != nullptr && active->navigationOk;
     const auto barSize = static_cast<std::size_t>(kScreenWidth * kNavigationBarHeight);
-    if (s.bar.size() != barSize || s.barTitle != title || s.barOk != ok || s.barActive != (active != nullptr)) {
+    if (s.bar.size() != barSize || s.barTitle != title || s.barStatus != status || s.barOk != ok ||
+        s.barActive != (active != nullptr)) {
         Surface* screen = createViewSurface(screenView());
         drawNavigationBar(screen, active);
         deleteSurface(screen);
         s.bar.assign(s.screen.begin(), s.screen.begin() + static_cast<std::ptrdiff_t>(barSize));
         s.barTitle = title;
+        s.barStatus = status;
         s.barOk = ok;
         s.barActive = active != nullptr;
         return true;
@@ -253,6 +263,13 @@ PixelView screenPixels() {
 }
 
 bool saveScreenshot(const std::string& path) { return writePng(path, screenPixels()); }
+
+void setNavigationStatus(WindowHandle window, const std::u16string& text) {
+    WindowRecord* w = find(window);
+    if (w == nullptr || w->navigationStatus == text) return;
+    w->navigationStatus = text;
+    markScreenChanged();
+}
 
 void setNavigationOk(WindowHandle window, bool shown) {
     if (WindowRecord* w = find(window)) {

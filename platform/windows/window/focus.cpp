@@ -116,6 +116,8 @@ WindowHandle activeWindow() { return state().active; }
 
 void captureStylus(WindowHandle window) { state().capture = isWindow(window) ? window : 0; }
 void releaseStylus() { state().capture = 0; }
+WindowHandle stylusCapture() { return state().capture; }
+bool hostShowing() { return !state().hostHidden; }
 
 bool isKeyDown(std::uint32_t virtualKey) { return state().keysDown.contains(virtualKey); }
 

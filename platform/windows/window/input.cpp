@@ -106,6 +106,14 @@ bool messageFromInput(const InputEvent& input, Message* message) {
         case InputEvent::Kind::Character:
             *message = Message{keyTarget, event::Character, input.character, 1, time};
             return keyTarget != 0;
+        case InputEvent::Kind::HostHidden:
+        case InputEvent::Kind::HostShown: {
+            const bool shown = input.kind == InputEvent::Kind::HostShown;
+            if (s.hostHidden == !shown) return false;
+            s.hostHidden = !shown;
+            *message = Message{s.mainWindow, event::HostVisibility, shown ? 1u : 0u, 0, time};
+            return s.mainWindow != 0;
+        }
         case InputEvent::Kind::CloseRequest:
             if (s.mainWindow == 0) {
                 postQuit(0);

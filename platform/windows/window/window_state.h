@@ -41,6 +41,7 @@ struct WindowRecord {
     Rect invalid;                        // bounding box of the area waiting for paint
     WindowHandle lastFocus = 0;          // top-level windows: focus to restore on activation
     bool navigationOk = false;
+    std::u16string navigationStatus;
     bool destroying = false;
 
     bool isChild() const { return (style & style::Child) != 0; }
@@ -65,6 +66,7 @@ struct State {
     WindowHandle active = 0;
     WindowHandle capture = 0;
     WindowHandle pressedOk = 0;  // the window whose navigation "ok" the stylus went down on
+    bool hostHidden = false;     // the host's window or page is hidden
     std::deque<Message> posted;
     std::map<std::pair<WindowHandle, std::uint32_t>, TimerRecord> timers;
     std::set<std::uint32_t> keysDown;
@@ -75,6 +77,7 @@ struct State {
     // The navigation bar as last drawn, and what it showed: redrawn only when that changes.
     std::vector<Color> bar;
     std::u16string barTitle;
+    std::u16string barStatus;
     bool barOk = false;
     bool barActive = false;
 };

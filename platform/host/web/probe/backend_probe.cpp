@@ -21,6 +21,8 @@ const char* nameOf(InputEvent::Kind kind) {
         case InputEvent::Kind::Character: return "Character";
         case InputEvent::Kind::CloseRequest: return "CloseRequest";
         case InputEvent::Kind::AlternateDown: return "AlternateDown";
+        case InputEvent::Kind::HostHidden: return "HostHidden";
+        case InputEvent::Kind::HostShown: return "HostShown";
     }
     return "?";
 }
