@@ -220,9 +220,8 @@ private:
 }  // namespace
 
 RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound,
-                              std::chrono::steady_clock::time_point deadline, bool withTables) {
-    constexpr int kMostSteps = 400;
-    constexpr int kPatience = 8;  // steps without a rise before the step length is halved
+                              std::chrono::steady_clock::time_point deadline, bool withTables, int mostSteps) {
+    const int patience = std::max(8, mostSteps / 100);  // steps without a rise before the step length is halved
     Chains chains(model);
     RowColumnBound bound;
     bool complete = true;
@@ -234,7 +233,7 @@ RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound,
     double factor = 1.0, value = best;
     std::vector<Values> bestMultipliers = chains.multipliers();
     int stale = 0;
-    for (int step = 1; step < kMostSteps; ++step) {
+    for (int step = 1; step < mostSteps; ++step) {
         const std::int32_t apart = chains.disagreements();
         if (apart == 0 || std::ceil(best - 1e-6) >= upperBound || factor < 1e-3) break;
         chains.step(factor * (upperBound - value) / (2.0 * apart));
@@ -244,7 +243,7 @@ RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound,
             best = value;
             bestMultipliers = chains.multipliers();
             stale = 0;
-        } else if (++stale >= kPatience) {
+        } else if (++stale >= patience) {
             factor /= 2;
             stale = 0;
         }

@@ -216,6 +216,10 @@ struct CellPlan {
     unsigned slotShift = 0, chainShift = 0;
     std::uint8_t moveCount = 0;
     std::array<Move, 4> moves{};
+    // The least base cost (turns and mismatches with fixed neighbours) the cells placed after
+    // this one add, each taking its cheapest move: partial costs are held to the upper bound
+    // less it, so that a known arrangement's turns prune too.
+    Cost laterBase = 0;
     // The future bound's change: gain[move] - above[slot color] - left[chain color].
     std::array<double, 4> futureGain{};
     std::array<double, kColors> futureAbove{}, futureLeft{};
@@ -315,6 +319,13 @@ std::vector<CellPlan> planCells(const Model& model, const Region& region, const 
             p.futureAbove = bounds.future->above[static_cast<std::size_t>(t)];
             p.futureLeft = bounds.future->left[static_cast<std::size_t>(t)];
         }
+    }
+    Cost later = 0;
+    for (std::size_t k = plans.size(); k-- > 0;) {
+        plans[k].laterBase = later;
+        Cost cheapest = std::numeric_limits<Cost>::max();
+        for (std::uint8_t i = 0; i < plans[k].moveCount; ++i) cheapest = std::min(cheapest, plans[k].moves[i].baseCost);
+        if (plans[k].moveCount > 0) later += cheapest;
     }
     return plans;
 }
@@ -489,8 +500,8 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
                 double later = 0;  // mismatches still to come at least
                 if constexpr (bounded) {
                     later = future + plan.futureGain[i];
-                    if (cost + static_cast<Cost>(std::ceil(later - 1e-6)) * mismatchWeight > upperBound) continue;
-                } else if (cost > upperBound) continue;
+                    if (cost + static_cast<Cost>(std::ceil(later - 1e-6)) * mismatchWeight > upperBound - plan.laterBase) continue;
+                } else if (cost > upperBound - plan.laterBase) continue;
                 Word single = 0;  // a one-word frontier stays in a register
                 const Word* written = key;
                 if constexpr (Words == 1) {

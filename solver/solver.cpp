@@ -143,6 +143,10 @@ void keepBetter(const Model& model, std::vector<std::uint8_t>& choice, const Fro
 WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice, const SolveLimits& limits,
                            std::int64_t bytes, std::int32_t known) {  // bytes 0: no cap
     constexpr std::int64_t kGuidedBeam = 4096;
+    // Steps of the bound: enough for the boards a first bounded run proves, then many more for
+    // those where it outgrows its room (on random 20 x 20 boards with four colours 5,000 steps
+    // take the bound 0.1 to 0.4 higher than 400, and within 0.06 of where 10,000 take it).
+    constexpr int kQuickBoundSteps = 400, kThoroughBoundSteps = 5000;
     // Words of frontier times tiles times the first run's room past which it would take a
     // second or more, and would not beat the quick arrangement held by enough to pay for it.
     constexpr std::int64_t kMostFirstRunWork = std::int64_t{1} << 24;
@@ -189,7 +193,8 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     }
     if (late() || rowColumnBoundBytes(tiles, false) > budget) return {false, known};
     const std::int32_t held = mismatchesOf(model, choice);
-    const RowColumnBound bound = rowColumnBound(model, held, withTables ? shareOfTimeLeft(2) : limits.deadline, withTables);
+    RowColumnBound bound = rowColumnBound(model, held, withTables ? shareOfTimeLeft(2) : limits.deadline, withTables,
+                                          kQuickBoundSteps);
     known = std::min(held, std::max(known, static_cast<std::int32_t>(std::max(0.0, std::ceil(bound.value - 1e-6)))));
     if (bound.excess.empty()) return {false, known};
 
@@ -203,9 +208,16 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
         bounded.maxLayerStates = std::min(limits.maxFrontierStates, kGuidedBeam);
         bounded.upperBound = costOf(model, choice);
         keepBetter(model, choice, solveRegion(model, all, choice, bounded));
+        bounded.maxLayerStates = limits.maxFrontierStates;
     };
-    for (std::int32_t limit = known; limit <= held; ++limit) {
+    bool refined = false;
+    std::int32_t limit = known;
+    while (limit <= held) {
         if (late()) return {false, limit};
+        if (std::ceil(bound.value - 1e-6) > limit) {  // the refined bound alone proves one more
+            ++limit;
+            continue;
+        }
         Region within = all;
         bool someOption = true;
         for (std::size_t t = 0; t < model.tiles.size(); ++t) {
@@ -213,17 +225,31 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
                 if (bound.value + bound.excess[t][o] > limit + 1e-6) within.allowed[t] &= static_cast<std::uint8_t>(~(1u << o));
             someOption = someOption && within.allowed[t] != 0;
         }
-        if (!someOption) continue;  // some tile has no option within the limit
+        if (!someOption) {  // some tile has no option within the limit
+            ++limit;
+            continue;
+        }
+        // Within the limit, and no dearer than the arrangement held when that is within it too,
+        // so that its turns prune as well.
         bounded.upperBound = (limit + 1) * model.mismatchWeight - 1;
+        if (mismatchesOf(model, choice) <= limit) bounded.upperBound = std::min(bounded.upperBound, costOf(model, choice));
         const FrontierResult best = solveRegion(model, within, choice, bounded);
         if (best.exact && best.feasible) {
             choice = best.choice;
             return {true, limit};
         }
-        if (best.exact) continue;
+        if (best.exact) {  // none within the limit: one more mismatch proven
+            ++limit;
+            continue;
+        }
         keepBetter(model, choice, best);
-        if (!best.timedOut) guidedBeam();  // too many partial arrangements within the limit
-        return {false, limit};
+        if (best.timedOut) return {false, limit};
+        if (mismatchesOf(model, choice) > limit) guidedBeam();
+        if (refined || late()) return {false, limit};
+        // The run outgrew its room: once, the bound is taken further, its steps aimed as before
+        // (a nearer aim took it less far), and the same limit tried again with it.
+        refined = true;
+        bound = rowColumnBound(model, held, limits.deadline, true, kThoroughBoundSteps);
     }
     return {false, held};  // not reached: the last limit keeps the held arrangement
 }
