@@ -39,28 +39,15 @@ mergeInto(LibraryManager.library, {
               clamp((event.clientY - rect.top) * KelvaroPage.height / rect.height, KelvaroPage.height)];
     },
 
-    // The screen's size on the page, in whole device pixels: the largest whole number of device
-    // pixels per screen pixel when that fills at least 80 % of the window's limiting side, else
-    // the largest scale that fits. Scaled up by a whole number, each screen pixel stays a
-    // sharp-edged block. Between whole numbers, blocks of one or two device pixels would make
-    // one-pixel lines unevenly thin and thick; the canvas holds the screen at the next whole
-    // scale up and the browser smooths it down, so every line comes out the same width. Below
-    // one device pixel the screen is smoothed so that no line or letter stroke drops out.
+    // The canvas placed in the page's box for the screen (kelvaroPlaceScreen, in the page, which
+    // placed it before the first paint). Between whole scales, blocks of one or two device pixels
+    // would make one-pixel lines unevenly thin and thick; the canvas then holds the screen at
+    // the next whole scale up and the browser smooths it down, so every line comes out the same
+    // width.
     fit: function() {
-      var page = KelvaroPage, ratio = window.devicePixelRatio || 1;
-      var fits = Math.min(window.innerWidth * ratio / page.width, window.innerHeight * ratio / page.height);
-      var whole = Math.floor(fits);
-      var scale = whole >= 1 && whole * 5 >= fits * 4 ? whole : fits;
-      var width = Math.floor(page.width * scale), height = Math.floor(page.height * scale);
-      var style = page.canvas.style, cssPixels = function(devicePixels) { return devicePixels / ratio + 'px'; };
-      style.width = cssPixels(width);
-      style.height = cssPixels(height);
-      // Centred, its corner on a device pixel, so that the scaled pixels keep even edges.
-      style.position = 'absolute';
-      style.left = cssPixels(Math.floor((window.innerWidth * ratio - width) / 2));
-      style.top = cssPixels(Math.floor((window.innerHeight * ratio - height) / 2));
-      var blocks = scale > 1 && scale !== whole ? Math.ceil(scale) : 1;
-      style.imageRendering = scale === whole ? 'pixelated' : 'auto';
+      var page = KelvaroPage;
+      var box = kelvaroPlaceScreen(page.canvas, page.width, page.height);
+      var blocks = box.scale > 1 && box.scale !== box.whole ? Math.ceil(box.scale) : 1;
       if (page.canvas.width !== page.width * blocks) {
         page.canvas.width = page.width * blocks;  // clears the canvas and its drawing state
         page.canvas.height = page.height * blocks;
