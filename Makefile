@@ -56,17 +56,13 @@ fuzz:
 	cmake --build --preset fuzz -j $(JOBS)
 	tests/fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
-# The Debian package, build/package/kelvaro_<version>_<arch>.deb: the programs built with
-# Debian's own compiler and linker flags (dpkg-buildflags, all hardening on), packaged by
-# CPack from the install rules, then checked by lintian.
+# The Debian package, build/package/kelvaro_<version>_<arch>.deb: the shipped programs built
+# with Debian's own compiler and linker flags, packaged by CPack from the install rules, the
+# same bytes from the same commit (tools/build-deb.sh), then checked by lintian.
 .PHONY: deb
 deb:
 	@tools/install-deps.sh build play deb
-	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
-	  CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" cmake --preset package
-	cmake --build --preset package -j $(JOBS)
-	cd build/package && cpack -G DEB
+	tools/build-deb.sh . $(JOBS)
 	lintian --fail-on error,warning --display-info build/package/kelvaro_*.deb
 
 # The random-play soak, bounded by games and seconds, the program started afresh every

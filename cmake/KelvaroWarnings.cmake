@@ -1,10 +1,10 @@
-# Warnings as errors for every target of the project.
+# The project's warnings for one target; errors too when KELVARO_WERROR is on.
 function(kelvaro_warnings target)
   if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 /WX)
+    target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${KELVARO_WERROR}>:/WX>)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-      -Wno-sign-conversion -Werror)
+      -Wno-sign-conversion $<$<BOOL:${KELVARO_WERROR}>:-Werror>)
   endif()
 endfunction()
 
