@@ -3,6 +3,9 @@
 // run starts from it afresh with one reset.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "render/frame_record.h"
 #include "render/loaded_graphics.h"
 #include "render/renderer.h"
@@ -13,6 +16,9 @@ struct RenderContext {
     BackBuffer backBuffer;
     LoadedGraphics graphics;
     FrameRecord record;
+    // Storage each frame uses again: the inputs of the state it is given, the tiles to redraw.
+    FrameInputs next;
+    std::vector<std::int32_t> changed;
 };
 
 RenderContext& renderContext();

@@ -189,13 +189,17 @@ void redrawEverything() { renderContext().record.valid = false; }
 
 void renderFrame(platform::WindowHandle window, const FrameView& view) {
     core::Game& game = core::theGame();
-    FrameInputs now = frameInputs(game, view);
+    RenderContext& context = renderContext();
+    FrameInputs& now = context.next;
+    frameInputs(game, view, now);
     if (now.screen.screen == Screen::Grid && now.allMatched) game.state = core::GameState::Solved;
 
-    FrameRecord& record = renderContext().record;
+    FrameRecord& record = context.record;
     const bool whole = !record.valid || record.drawn.screen != now.screen;
-    const std::vector<std::int32_t> changed = whole ? std::vector<std::int32_t>{} : tilesToRedraw(record.drawn, now);
-    if (!whole && changed.empty()) return;  // the picture shown is the picture of this state
+    if (!whole) {
+        tilesToRedraw(record.drawn, now, context.changed);
+        if (context.changed.empty()) return;  // the picture shown is the picture of this state
+    }
 
     Surface* windowSurface = platform::getSurface(window);
     const FrameContext f{backBuffer().surface, platform::createCompatibleSurface(windowSurface), loadedGraphics(),
@@ -203,10 +207,11 @@ void renderFrame(platform::WindowHandle window, const FrameView& view) {
     platform::releaseSurface(window, windowSurface);
     Rect drawnArea = kScreen;
     if (whole) drawWhole(f, now);
-    else drawnArea = drawTilesAgain(f, now, changed);
+    else drawnArea = drawTilesAgain(f, now, context.changed);
     presentBackBuffer(window, drawnArea);
     platform::deleteSurface(f.scratch);
-    record = {true, std::move(now)};
+    std::swap(record.drawn, now);
+    record.valid = true;
 }
 
 }  // namespace render

@@ -2,38 +2,43 @@
 #include "render/frame_record.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "render/sphere_art.h"
 
 namespace render {
 namespace {
 
-// Whether a frame is to go around tile (c, r).
-bool framed(const std::optional<core::GridCell>& tile, std::int32_t c, std::int32_t r) {
-    return tile && tile->column == c && tile->row == r;
+// Whether a frame is to go around a tile of a grid of side n, and that tile's place.
+bool framed(const std::optional<core::GridCell>& tile, std::int32_t n) {
+    return tile && tile->column >= 0 && tile->row >= 0 && tile->column < n && tile->row < n;
 }
+std::size_t at(const core::GridCell& tile, std::int32_t n) { return static_cast<std::size_t>(tile.row * n + tile.column); }
 
 }  // namespace
 
-FrameInputs frameInputs(const core::Game& game, const FrameView& view) {
-    FrameInputs in;
+void frameInputs(const core::Game& game, const FrameView& view, FrameInputs& in) {
+    in.screen = ScreenInputs{};
+    in.tiles.clear();
+    in.allMatched = false;
     const core::Board& board = game.board;
     if (game.state == core::GameState::Idle) {  // the title reads nothing of the board
         in.screen.titleLine = view.titleLine;
-        return in;
+        return;
     }
     const std::int32_t n = board.gridSide;
     in.screen.screen = n <= kLargestDrawnSide ? Screen::Grid : Screen::BackgroundOnly;
     in.screen.gridSide = n;
     in.screen.origin = board.origin;
-    in.screen.palette = board.palette;
-    if (in.screen.screen != Screen::Grid) return in;
+    if (in.screen.screen != Screen::Grid) return;
     in.screen.marks = marksShown(board, view.marksRequested);
     in.screen.firstLook = keepsFirstLook(board);
 
     in.tiles.resize(static_cast<std::size_t>(n * n));
-    for (std::int32_t r = 0; r < n; ++r)
-        for (std::int32_t c = 0; c < n; ++c) in.tiles[static_cast<std::size_t>(r * n + c)].tile = board.at(c, r);
+    TileInputs* tile = in.tiles.data();
+    for (const auto& row : board.rows)
+        for (const core::Tile& t : row) *tile++ = TileInputs{t, false, false, 0, 0};
     in.allMatched = true;
     core::forEachEdgePair(board, [&](const core::EdgePair& pair) {
         TileInputs& t = in.tiles[static_cast<std::size_t>(pair.row * n + pair.column)];
@@ -42,19 +47,17 @@ FrameInputs frameInputs(const core::Game& game, const FrameView& view) {
         in.allMatched = in.allMatched && pair.matches;
     });
     in.screen.banner = in.allMatched || game.state == core::GameState::Solved;
-    if (in.screen.banner) return in;  // no frames over a solved grid
-    for (std::int32_t r = 0; r < n; ++r)
-        for (std::int32_t c = 0; c < n; ++c) {
-            TileInputs& t = in.tiles[static_cast<std::size_t>(r * n + c)];
-            if (framed(view.cursorTile, c, r)) t.frames |= kCursorFrame;
-            if (framed(view.hintTile, c, r)) t.frames |= kHintFrame;
-        }
-    return in;
+    if (in.screen.banner) return;  // no frames over a solved grid
+    if (framed(view.cursorTile, n)) in.tiles[at(*view.cursorTile, n)].frames |= kCursorFrame;
+    if (framed(view.hintTile, n)) in.tiles[at(*view.hintTile, n)].frames |= kHintFrame;
 }
 
-std::vector<std::int32_t> tilesToRedraw(const FrameInputs& before, const FrameInputs& now) {
+void tilesToRedraw(const FrameInputs& before, const FrameInputs& now, std::vector<std::int32_t>& tiles) {
     const std::int32_t n = now.screen.gridSide;
-    std::vector<bool> redraw(now.tiles.size(), false);
+    tiles.clear();
+    // Most ticks change nothing: one comparison of every tile's bytes says so.
+    if (std::memcmp(before.tiles.data(), now.tiles.data(), now.tiles.size() * sizeof(TileInputs)) == 0) return;
+    std::array<bool, kLargestDrawnSide * kLargestDrawnSide> redraw{};
     for (std::int32_t r = 0; r < n; ++r)
         for (std::int32_t c = 0; c < n; ++c) {
             const auto at = static_cast<std::size_t>(r * n + c);
@@ -67,10 +70,8 @@ std::vector<std::int32_t> tilesToRedraw(const FrameInputs& before, const FrameIn
                 for (std::int32_t nc = std::max(c - 1, 0); nc <= std::min(c + 1, n - 1); ++nc)
                     redraw[static_cast<std::size_t>(nr * n + nc)] = true;
         }
-    std::vector<std::int32_t> tiles;
-    for (std::size_t at = 0; at < redraw.size(); ++at)
+    for (std::size_t at = 0; at < now.tiles.size(); ++at)
         if (redraw[at]) tiles.push_back(static_cast<std::int32_t>(at));
-    return tiles;
 }
 
 }  // namespace render

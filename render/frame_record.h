@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/board.h"
@@ -20,7 +21,6 @@ struct ScreenInputs {
     Screen screen = Screen::Title;
     std::int32_t gridSide = 0;
     core::GridOrigin origin;
-    core::Palette palette;
     bool marks = false;      // the spheres carry their marks
     bool firstLook = false;  // keepsFirstLook: the first images over TILE_COLOR, no faint lines
     bool banner = false;     // the win banner covers the grid
@@ -39,8 +39,10 @@ struct TileInputs {
     bool mismatchAbove = false;  // its top differs from the bottom of the tile above
     bool mismatchLeft = false;   // its left differs from the right of the tile before
     std::uint8_t frames = 0;     // kCursorFrame, kHintFrame: the frames around this tile
+    std::uint8_t unused = 0;     // no padding: rows of tiles compare as bytes
     friend bool operator==(const TileInputs&, const TileInputs&) = default;
 };
+static_assert(std::has_unique_object_representations_v<TileInputs>, "TileInputs compare as bytes");
 
 // Everything one frame is drawn from; tiles row by row, gridSide * gridSide of them on the grid
 // screen and none otherwise.
@@ -50,9 +52,9 @@ struct FrameInputs {
     bool allMatched = false;  // a grid with no mismatch: the game is solved
 };
 
-// The inputs of the frame `game` and `view` make now. The banner is on when the game is already
-// Solved or would become Solved by this frame.
-FrameInputs frameInputs(const core::Game& game, const FrameView& view);
+// The inputs of the frame `game` and `view` make now, into `in` (its storage used again). The
+// banner is on when the game is already Solved or would become Solved by this frame.
+void frameInputs(const core::Game& game, const FrameView& view, FrameInputs& in);
 
 // The back buffer's picture, as last drawn; not `valid` until a whole frame has been drawn, and
 // again whenever the picture may have been lost.
@@ -62,7 +64,7 @@ struct FrameRecord {
 };
 
 // The tiles, row by row, whose squares must be drawn again to go from `before` to `now` on one
-// grid: those whose inputs changed and the neighbours of those whose frames changed.
-std::vector<std::int32_t> tilesToRedraw(const FrameInputs& before, const FrameInputs& now);
+// grid, into `tiles`: those whose inputs changed and the neighbours of those whose frames changed.
+void tilesToRedraw(const FrameInputs& before, const FrameInputs& now, std::vector<std::int32_t>& tiles);
 
 }  // namespace render
