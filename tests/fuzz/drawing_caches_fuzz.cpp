@@ -1,7 +1,7 @@
 // Fuzzes drawing with one sequence of calls run on two sets of surfaces: one with the drawing
 // caches off, so that every call draws at once, and one with them on (but for stretches turned
-// off), where whole copies leave pixels owed, fills pay them off and presents skip rows known to
-// be in place. Both must end with the same pixels, and no drawing object may stay alive.
+// off), where whole copies leave pixels owed, fills pay them off and presents skip rows already
+// in place. Both must end with the same pixels, and no drawing object may stay alive.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -66,7 +66,6 @@ struct Canvas {
 struct World {
     Canvas destination, source, sprite, reader;
     std::vector<Color> window = std::vector<Color>(kWidth * kHeight, 0);
-    std::uint64_t windowGeneration = platform::newPixelsGeneration();
     platform::Pen* pen = platform::createPen(platform::kPenSolid, 1, platform::rgb(0, 0, 255));
     platform::Brush* brush = platform::createSolidBrush(platform::rgb(0, 255, 0));
     const bool cached;  // drawn with the caches on, but for stretches turned off
@@ -86,7 +85,7 @@ struct World {
     }
 
     platform::Surface* windowView() {
-        return platform::createViewSurface({window.data(), kWidth, kHeight, kWidth}, windowGeneration);
+        return platform::createViewSurface({window.data(), kWidth, kHeight, kWidth});
     }
 
     void apply(std::uint8_t op, Input& in) {
@@ -137,9 +136,8 @@ struct World {
                 platform::deleteSurface(view);
                 break;
             }
-            case 12:  // or replaced, as a resized window's are, under a new name
+            case 12:  // or replaced, as a resized window's are
                 window.assign(window.size(), in.colour() & 0x00FFFFFFu);
-                windowGeneration = platform::newPixelsGeneration();
                 break;
             case 9: {  // the destination read scaled, by one of two mappings
                 constexpr Rect kTo[] = {{1, 2, 23, 14}, {0, 0, 12, 8}};

@@ -1,5 +1,5 @@
-// The switch, the plain-copy check, whole copies and presents into pixels of a known generation; the pixels
-// owed by whole copies are in owed.cpp.
+// The switch, the plain-copy check and whole copies; the pixels owed by whole copies are in
+// owed.cpp.
 #include "platform/drawing/graphics/caches.h"
 
 #include <algorithm>
@@ -26,17 +26,6 @@ bool rememberedPlainCopyCheck(Bitmap& b, Color key) {
 
 }  // namespace
 
-void noteRowsDrawn(Bitmap& b, std::int32_t top, std::int32_t bottom) {
-    LastPresent& last = b.caches.lastPresent;
-    if (last.generation == 0 || top >= bottom) return;
-    if (last.drawnTop >= last.drawnBottom) {
-        last.drawnTop = top, last.drawnBottom = bottom;
-        return;
-    }
-    last.drawnTop = std::min(last.drawnTop, top);
-    last.drawnBottom = std::max(last.drawnBottom, bottom);
-}
-
 bool DrawingCacheState::defaultDrawingCaches() {
     const char* setting = std::getenv("KELVARO_DRAWING_CACHES");
     return setting == nullptr || std::strcmp(setting, "off") != 0;
@@ -46,7 +35,6 @@ bool drawingCachesOn() { return cacheState().on; }
 void setDrawingCaches(bool on) { cacheState().on = on; }
 
 std::uint64_t newBitmapSerial() { return ++cacheState().lastSerial; }
-std::uint64_t newPixelsGeneration() { return ++cacheState().lastPixelsGeneration; }
 std::vector<Bitmap*>& owingBitmaps() { return cacheState().owing; }
 
 void noteDrawing(Bitmap& b, Rect drawn, Covering covering) {
@@ -56,7 +44,6 @@ void noteDrawing(Bitmap& b, Rect drawn, Covering covering) {
     ++c.version;
     const Rect on = intersect(drawn, {0, 0, b.width, b.height});
     if (isEmpty(on)) return;
-    noteRowsDrawn(b, on.top, on.bottom);
     c.wholeCopy.drawn = unite(c.wholeCopy.drawn, on);
 }
 
@@ -68,27 +55,11 @@ void noteHandedOut(Bitmap& b) {
     settleOwedFrom(b);
     settleOwed(b);
     b.caches.exposed = true;
-    b.caches.lastPresent = {};
 }
 
 void forgetBitmap(Bitmap& b) { forgetOwed(b); }
 
-void noteViewDrawn(Surface* view) {
-    view->drawn = true;
-    ++cacheState().viewChanges;
-}
-
-void noteViewHandedOut(Surface* view) {
-    noteViewDrawn(view);
-    if (!view->handedOut) ++cacheState().viewsHandedOut;
-    view->handedOut = true;
-}
-
-void noteViewDeleted(Surface* view) {
-    if (!view->handedOut) return;
-    --cacheState().viewsHandedOut;  // its pixels may have changed until now
-    ++cacheState().viewChanges;
-}
+void noteViewDrawn(Surface* view) { view->drawn = true; }
 
 bool copiedWhole(Surface* dst, Rect dstRect, const Surface* src, Rect srcRect, Color key) {
     if (!cacheState().on || dst->isView || src->isView) return false;
@@ -109,28 +80,10 @@ bool copiedWhole(Surface* dst, Rect dstRect, const Surface* src, Rect srcRect, C
     } else {
         payOwed(to, whole);
         std::memcpy(to.pixels.data(), from.pixels.data(), from.pixels.size() * sizeof(Color));
-        noteRowsDrawn(to, 0, to.height);
         ++to.caches.version;
     }
     last = {from.caches.serial, from.caches.version, Rect{}};
     return true;
-}
-
-RowSpan rowsToCompare(const Surface* src, std::uint64_t generation, Rect block, Point at, std::int32_t sourceTop,
-                      std::int32_t height) {
-    const DrawingCacheState& s = cacheState();
-    if (!s.on || generation == 0 || src->isView || src->bitmap->caches.exposed) return {0, height};
-    const LastPresent& last = src->bitmap->caches.lastPresent;
-    if (last.generation != generation || last.viewChanges != s.viewChanges || s.viewsHandedOut != 0 || last.block != block ||
-        last.source != at)
-        return {0, height};
-    const std::int32_t first = std::clamp(last.drawnTop - sourceTop, 0, height);
-    return {first, std::clamp(last.drawnBottom - sourceTop, first, height)};
-}
-
-void notePresent(const Surface* src, std::uint64_t generation, Rect block, Point at) {
-    if (generation == 0 || src->isView || src->bitmap->caches.exposed) return;
-    src->bitmap->caches.lastPresent = {generation, cacheState().viewChanges, block, at, 0, 0};
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // Drawing state kept from one call to the next, so that a later call can skip work an earlier
 // one made unnecessary, with one switch that turns every use of it off. Its records are here,
-// except a view surface's own flags (Surface::drawn, handedOut, viewGeneration in objects.h). With
+// except a view surface's own flag (Surface::drawn in objects.h). With
 // the switch off every call does all its work from the pixels alone; the pixels come out the
 // same either way, which the tests and the drawing fuzz target check by running one sequence
 // of calls both ways. The records below are kept up to date in both states, so the switch may
@@ -12,9 +12,6 @@
 //    same unchanged source again restores only what was drawn over since, and owes even that
 //    until it is read or drawn over in part, while a one-color fill over owed pixels pays them
 //    off with no copy. This serves a picture redrawn on every tick over the same backdrop;
-//  - the last block copy of a bitmap into pixels of a known generation and the rows drawn into since
-//    (LastPresent): the same copy again compares only those rows. This serves a picture that
-//    changes in a few rows, or none, presented on every tick;
 //  - whether a view surface's pixels changed (Surface::drawn): a view whose every row was found
 //    already in place by the block copies and one-color fills into it needs no new screen.
 // A bitmap's pixels once handed out (handOutPixels) may change unseen, so none of this is used for
@@ -41,11 +38,6 @@ void setDrawingCaches(bool on);
 struct DrawingCacheState {
     bool on = defaultDrawingCaches();
     std::uint64_t lastSerial = 0;
-    std::uint64_t lastPixelsGeneration = 0;
-    // Changes that may have been made to the pixels of any view surface, and the live view
-    // surfaces whose pixels were handed out (which may change at any time).
-    std::uint64_t viewChanges = 0;
-    std::int32_t viewsHandedOut = 0;
     std::vector<Bitmap*> owing;  // bitmaps owing pixels
     static bool defaultDrawingCaches();
 };
@@ -76,15 +68,6 @@ struct OwedPixels {
     Rect clear;                // the last rectangle taken out, which owes nothing
 };
 
-// One span of rows, not a mark per row, so that drawing keeps it with two comparisons.
-struct LastPresent {
-    std::uint64_t generation = 0;  // of the pixels copied into; 0: none
-    std::uint64_t viewChanges = 0;
-    Rect block;    // the copy's destination (x, y, x + width, y + height) as asked
-    Point source;  // and its source point
-    std::int32_t drawnTop = 0, drawnBottom = 0;  // rows [drawnTop, drawnBottom); empty when none
-};
-
 struct BitmapCaches {
     std::uint64_t serial = newBitmapSerial();  // its own, so that a record names it without a pointer
     std::uint64_t version = 0;  // counts the drawing calls that may have changed the pixels
@@ -93,7 +76,6 @@ struct BitmapCaches {
     WholeCopy wholeCopy;
     OwedPixels owed;
     std::int32_t lentTo = 0;  // bitmaps owing pixels of this one
-    LastPresent lastPresent;
 };
 
 // --- what drawing tells the caches -----------------------------------------------------------
@@ -109,11 +91,8 @@ void settleForReading(Bitmap& b);
 void noteHandedOut(Bitmap& b);
 void forgetBitmap(Bitmap& b);
 
-// A view surface's pixels may have changed, or were handed out (and may change at any time
-// until the surface goes).
+// A view surface's pixels may have changed.
 void noteViewDrawn(Surface* view);
-void noteViewHandedOut(Surface* view);
-void noteViewDeleted(Surface* view);
 
 // --- what drawing asks the caches ------------------------------------------------------------
 // A whole copy, unscaled, of a bitmap with no key pixel (and no pixel with its high byte set, so
@@ -122,16 +101,5 @@ void noteViewDeleted(Surface* view);
 // over since is owed; otherwise all of it is copied. False, copying nothing, for any other copy
 // or the switch off.
 bool copiedWhole(Surface* dst, Rect dstRect, const Surface* src, Rect srcRect, Color key);
-
-// Rows [first, end) of a block copy's `height` rows, read from source row `sourceTop` on, that
-// may differ from the pixels of generation `generation` it is copied into: all of them unless the same bitmap was
-// copied into them the same way last time and no view's pixels have changed otherwise since.
-struct RowSpan {
-    std::int32_t first = 0, end = 0;
-};
-RowSpan rowsToCompare(const Surface* src, std::uint64_t generation, Rect block, Point at, std::int32_t sourceTop,
-                      std::int32_t height);
-// Records a block copy of `src` into pixels of a known generation, for rowsToCompare.
-void notePresent(const Surface* src, std::uint64_t generation, Rect block, Point at);
 
 }  // namespace platform

@@ -220,8 +220,6 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
     const bool intoView = dst->isView;
     const PixelView from = readSource(src);
     const PixelView to = intoView ? sourceOf(dst) : targetOf(dst, {x, y, x + width, y + height});
-    const Rect block{x, y, x + width, y + height};
-    const Point at{sx, sy};
     // Clip the block to both surfaces, moving source and destination together.
     const std::int32_t cutLeft = std::max({0, -x, -sx});
     const std::int32_t cutTop = std::max({0, -y, -sy});
@@ -236,19 +234,17 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
         return true;
     }
     // Into a view (a window's pixels, the screen), rows that already hold the same pixels are
-    // left unwritten, and into pixels of a known generation only the rows that may differ are looked at. Rows
-    // that lie one after another in both are compared all at once first: most presents of a
-    // picture that changes little change none of them.
+    // left unwritten. Rows that lie one after another in both are compared all at once first:
+    // most presents of a picture that changes little change none of them.
     const bool compare = intoView && drawingCachesOn();
-    const RowSpan rows = intoView ? rowsToCompare(src, dst->viewGeneration, block, at, sy, height) : RowSpan{0, height};
-    const auto rowsBytes = bytes * static_cast<std::size_t>(rows.end - rows.first);
+    const auto allBytes = bytes * static_cast<std::size_t>(height);
     const bool allInPlace = compare && width == to.stride && width == from.stride &&
-                            std::memcmp(rowOf(to, y + rows.first), rowOf(from, sy + rows.first), rowsBytes) == 0;
+                            std::memcmp(rowOf(to, y), rowOf(from, sy), allBytes) == 0;
     // Within one surface a downward move must copy the bottom row first.
     const bool bottomUp = to.pixels == from.pixels && y > sy;
     bool changed = false;
-    for (std::int32_t i = 0; !allInPlace && i < rows.end - rows.first; ++i) {
-        const std::int32_t row = bottomUp ? rows.end - 1 - i : rows.first + i;
+    for (std::int32_t i = 0; !allInPlace && i < height; ++i) {
+        const std::int32_t row = bottomUp ? height - 1 - i : i;
         Color* target = rowOf(to, y + row) + x;
         const Color* source = rowOf(from, sy + row) + sx;
         if (compare && std::memcmp(target, source, bytes) == 0) continue;
@@ -256,7 +252,6 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
         changed = true;
     }
     if (changed) noteViewDrawn(dst);
-    if (intoView) notePresent(src, dst->viewGeneration, block, at);
     return true;
 }
 

@@ -48,18 +48,16 @@ Surface* createCompatibleSurface(Surface* /*like: every surface has the screen's
     return surface;
 }
 
-Surface* createViewSurface(PixelView target, std::uint64_t generation) {
+Surface* createViewSurface(PixelView target) {
     Surface* surface = newSurface();
     surface->isView = true;
     surface->view = target;
-    surface->viewGeneration = generation;
     return surface;
 }
 
 bool deleteSurface(Surface* surface) {
     if (!isLiveSurface(surface)) return false;
-    if (surface->isView) noteViewDeleted(surface);
-    else forgetBitmap(surface->initial);
+    if (!surface->isView) forgetBitmap(surface->initial);
     if (surface->bitmap != nullptr) surface->bitmap->currentIn = nullptr;
     --surface->pen->currentCount;
     --surface->brush->currentCount;
@@ -70,7 +68,7 @@ bool deleteSurface(Surface* surface) {
 
 PixelView handOutPixels(Surface* surface) {
     if (!isLiveSurface(surface)) return {};
-    if (surface->isView) noteViewHandedOut(surface);
+    if (surface->isView) noteViewDrawn(surface);  // its pixels may change at any time now
     else noteHandedOut(*surface->bitmap);
     return sourceOf(surface);
 }

@@ -37,9 +37,7 @@ struct Brush {
 struct Surface {
     bool isView = false;
     bool drawn = false;      // view surfaces: see hasDrawn
-    bool handedOut = false;  // view surfaces: handOutPixels gave their pixels out
     PixelView view;          // view surfaces: the pixels drawn into
-    std::uint64_t viewGeneration = 0;  // and their generation (see newPixelsGeneration)
     Bitmap initial;          // memory surfaces: current until another bitmap replaces it
     Bitmap* bitmap = nullptr;
     Pen* pen = nullptr;

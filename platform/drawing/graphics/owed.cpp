@@ -25,7 +25,6 @@ bool overlapsOwed(const Bitmap& b, Rect r) {
 }
 
 void copyArea(Bitmap& b, Rect r) {
-    noteRowsDrawn(b, r.top, r.bottom);
     const auto width = static_cast<std::size_t>(b.width);
     const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(Color);
     for (std::int32_t y = r.top; y < r.bottom; ++y) {

@@ -25,7 +25,4 @@ void forgetOwed(Bitmap& b);
 // Settles or pays what `b` owes inside `drawn`, as the covering requires.
 void settleOrPayOwed(Bitmap& b, Rect drawn, Covering covering);
 
-// Rows [top, bottom) of `b` drawn into, for the next present of it (caches.cpp).
-void noteRowsDrawn(Bitmap& b, std::int32_t top, std::int32_t bottom);
-
 }  // namespace platform

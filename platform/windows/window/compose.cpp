@@ -159,7 +159,6 @@ void resizeBackingStore(WindowRecord& window, std::int32_t width, std::int32_t h
     window.pixels = std::move(pixels);
     window.storeWidth = width;
     window.storeHeight = height;
-    window.pixelsGeneration = newPixelsGeneration();
     if (fresh) window.invalid = Rect{0, 0, width, height};
 }
 
@@ -215,7 +214,7 @@ Surface* getSurface(WindowHandle window) {
     if (window == 0) return createViewSurface(screenView());
     WindowRecord* w = find(window);
     if (w == nullptr) return nullptr;
-    return createViewSurface(PixelView{w->pixels.data(), w->storeWidth, w->storeHeight, w->storeWidth}, w->pixelsGeneration);
+    return createViewSurface(PixelView{w->pixels.data(), w->storeWidth, w->storeHeight, w->storeWidth});
 }
 
 void releaseSurface(WindowHandle window, Surface* surface) {

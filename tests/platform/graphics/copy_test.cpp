@@ -481,58 +481,5 @@ TEST(BlockCopy, IntoAViewWritesOnlyRowsThatDifferAndTellsWhetherItDrewAny) {
 }
 
 
-// Into pixels of a known generation (a window's backing store) a bitmap presented the same way again compares
-// only the rows drawn into since. Every other way those pixels can change must still be seen:
-// drawing through another view, pixels handed out through a view (written after a present while
-// that view lives), and pixels replaced under a new generation.
-TEST(BlockCopy, IntoNamedPixelsStillSeesEveryOtherChangeToThem) {
-    // Drawn only through drawing calls: pixels read back through the canvas would be handed
-    // out, and a bitmap whose pixels are handed out is compared in full every time.
-    Canvas frame(8, 6);
-    auto rowColor = [](std::int32_t y) { return rgb(40 * y, 100, 200 - 30 * y); };
-    for (std::int32_t y = 0; y < 6; ++y) fillSolid(frame.surface(), {0, y, 8, y + 1}, rowColor(y));
-    std::int32_t filledRow = -1;  // a row later filled with kFill
-    std::vector<Color> pixels(8 * 6, kUnder);
-    std::uint64_t generation = newPixelsGeneration();
-    auto present = [&] {
-        Surface* view = createViewSurface({pixels.data(), 8, 6, 8}, generation);
-        blockCopy(view, 0, 0, 8, 6, frame.surface(), 0, 0, kCopySource);
-        deleteSurface(view);
-    };
-    auto differing = [&] {
-        std::int32_t n = 0;
-        for (std::int32_t y = 0; y < 6; ++y)
-            for (std::int32_t x = 0; x < 8; ++x)
-                n += pixels[static_cast<std::size_t>(y * 8 + x)] != (y == filledRow ? kFill : rowColor(y));
-        return n;
-    };
-    present();
-    ASSERT_EQ(differing(), 0);
-
-    Surface* other = createViewSurface({pixels.data(), 8, 6, 8}, generation);
-    fillSolid(other, {2, 1, 5, 4}, kFill);
-    deleteSurface(other);
-    present();
-    EXPECT_EQ(differing(), 0) << "drawn through another view";
-
-    Surface* kept = createViewSurface({pixels.data(), 8, 6, 8}, generation);
-    const PixelView handedOut = handOutPixels(kept);
-    present();
-    handedOut.at(6, 5) = kFill;
-    present();
-    EXPECT_EQ(differing(), 0) << "written through pixels handed out, after a present";
-    deleteSurface(kept);
-
-    fillSolid(frame.surface(), {0, 2, 8, 3}, kFill);
-    filledRow = 2;
-    present();
-    EXPECT_EQ(differing(), 0) << "a row of the bitmap drawn into";
-
-    std::fill(pixels.begin(), pixels.end(), kUnder);
-    generation = newPixelsGeneration();
-    present();
-    EXPECT_EQ(differing(), 0) << "replaced under a new generation";
-}
-
 }  // namespace
 }  // namespace platform
