@@ -59,7 +59,6 @@ void noteHandedOut(Bitmap& b) {
 
 void forgetBitmap(Bitmap& b) { forgetOwed(b); }
 
-void noteViewDrawn(Surface* view) { view->drawn = true; }
 
 bool copiedWhole(Surface* dst, Rect dstRect, const Surface* src, Rect srcRect, Color key) {
     if (!cacheState().on || dst->isView || src->isView) return false;

@@ -1,7 +1,5 @@
 // Drawing state kept from one call to the next, so that a later call can skip work an earlier
-// one made unnecessary, with one switch that turns every use of it off. Its records are here,
-// except a view surface's own flag (Surface::drawn in objects.h). With
-// the switch off every call does all its work from the pixels alone; the pixels come out the
+// one made unnecessary, with one switch that turns every use of it off. With the switch off every call does all its work from the pixels alone; the pixels come out the
 // same either way, which the tests and the drawing fuzz target check by running one sequence
 // of calls both ways. The records below are kept up to date in both states, so the switch may
 // be turned at any time.
@@ -12,8 +10,6 @@
 //    same unchanged source again restores only what was drawn over since, and owes even that
 //    until it is read or drawn over in part, while a one-color fill over owed pixels pays them
 //    off with no copy. This serves a picture redrawn on every tick over the same backdrop;
-//  - whether a view surface's pixels changed (Surface::drawn): a view whose every row was found
-//    already in place by the block copies and one-color fills into it needs no new screen.
 // A bitmap's pixels once handed out (handOutPixels) may change unseen, so none of this is used for
 // it again.
 #pragma once
@@ -91,8 +87,6 @@ void settleForReading(Bitmap& b);
 void noteHandedOut(Bitmap& b);
 void forgetBitmap(Bitmap& b);
 
-// A view surface's pixels may have changed.
-void noteViewDrawn(Surface* view);
 
 // --- what drawing asks the caches ------------------------------------------------------------
 // A whole copy, unscaled, of a bitmap with no key pixel (and no pixel with its high byte set, so

@@ -217,9 +217,8 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
                Surface* src, std::int32_t sx, std::int32_t sy, std::uint32_t operation) {
     if (operation != kCopySource || !isLiveSurface(dst) || !isLiveSurface(src)) return false;
     if (width <= 0 || height <= 0) return true;
-    const bool intoView = dst->isView;
     const PixelView from = readSource(src);
-    const PixelView to = intoView ? sourceOf(dst) : targetOf(dst, {x, y, x + width, y + height});
+    const PixelView to = targetOf(dst, {x, y, x + width, y + height});
     // Clip the block to both surfaces, moving source and destination together.
     const std::int32_t cutLeft = std::max({0, -x, -sx});
     const std::int32_t cutTop = std::max({0, -y, -sy});
@@ -229,29 +228,16 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
     height = std::min({height, to.height - y, from.height - sy});
     if (width <= 0 || height <= 0) return true;
     const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(Color);
-    if (!intoView && width == to.stride && width == from.stride) {  // whole rows: one contiguous block
+    if (width == to.stride && width == from.stride) {  // whole rows: one contiguous block
         std::memmove(rowOf(to, y), rowOf(from, sy), bytes * static_cast<std::size_t>(height));
         return true;
     }
-    // Into a view (a window's pixels, the screen), rows that already hold the same pixels are
-    // left unwritten. Rows that lie one after another in both are compared all at once first:
-    // most presents of a picture that changes little change none of them.
-    const bool compare = intoView && drawingCachesOn();
-    const auto allBytes = bytes * static_cast<std::size_t>(height);
-    const bool allInPlace = compare && width == to.stride && width == from.stride &&
-                            std::memcmp(rowOf(to, y), rowOf(from, sy), allBytes) == 0;
     // Within one surface a downward move must copy the bottom row first.
     const bool bottomUp = to.pixels == from.pixels && y > sy;
-    bool changed = false;
-    for (std::int32_t i = 0; !allInPlace && i < height; ++i) {
+    for (std::int32_t i = 0; i < height; ++i) {
         const std::int32_t row = bottomUp ? height - 1 - i : i;
-        Color* target = rowOf(to, y + row) + x;
-        const Color* source = rowOf(from, sy + row) + sx;
-        if (compare && std::memcmp(target, source, bytes) == 0) continue;
-        std::memmove(target, source, bytes);
-        changed = true;
+        std::memmove(rowOf(to, y + row) + x, rowOf(from, sy + row) + sx, bytes);
     }
-    if (changed) noteViewDrawn(dst);
     return true;
 }
 

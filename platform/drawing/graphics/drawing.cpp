@@ -58,32 +58,9 @@ void fillClipped(const PixelView& view, Rect rect, Color color) {
     fillRows(rowOf(view, r.top) + r.left, view.stride, r.width(), r.height(), value);
 }
 
-namespace {
-
-// A one-color fill of a live surface. Into a view (a window's pixels, the screen), rows that
-// already hold the color are left unwritten and do not count as drawn (see hasDrawn), so a
-// window repainting the same background on every tick changes nothing.
-void fillOneColor(Surface* surface, Rect rect, Color color) {
-    if (!surface->isView) {
-        fillClipped(targetOf(surface, rect, Covering::WithOneColor), rect, color);
-        return;
-    }
-    const PixelView view = sourceOf(surface);
-    const Rect r = clipToView(view, rect);
-    const Color value = color & kRgbMask;
-    for (std::int32_t y = r.top; y < r.bottom; ++y) {
-        Color* row = rowOf(view, y);
-        if (drawingCachesOn() && std::all_of(row + r.left, row + r.right, [value](Color c) { return c == value; })) continue;
-        fillClipped(view, {r.left, y, r.right, y + 1}, value);
-        noteViewDrawn(surface);
-    }
-}
-
-}  // namespace
-
 void fillSolid(Surface* surface, Rect rect, Color color) {
     if (!isLiveSurface(surface)) return;
-    fillOneColor(surface, rect, color);
+    fillClipped(targetOf(surface, rect, Covering::WithOneColor), rect, color);
 }
 
 bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::int32_t right,
@@ -94,7 +71,7 @@ bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::i
     const Color brushColor = surface->brush->color;
     // One color throughout (lines and plain squares drawn as rectangles): a single fill.
     if (penColor == brushColor) {
-        fillOneColor(surface, {left, top, right, bottom}, penColor);
+        fillSolid(surface, {left, top, right, bottom}, penColor);
         return true;
     }
     const PixelView view = targetOf(surface, {left, top, right, bottom});

@@ -68,7 +68,7 @@ bool deleteSurface(Surface* surface) {
 
 PixelView handOutPixels(Surface* surface) {
     if (!isLiveSurface(surface)) return {};
-    if (surface->isView) noteViewDrawn(surface);  // its pixels may change at any time now
+    if (surface->isView) surface->drawn = true;  // its pixels may change at any time now
     else noteHandedOut(*surface->bitmap);
     return sourceOf(surface);
 }

@@ -36,7 +36,7 @@ struct Brush {
 
 struct Surface {
     bool isView = false;
-    bool drawn = false;      // view surfaces: see hasDrawn
+    bool drawn = false;      // view surfaces: drawn into (see hasDrawn)
     PixelView view;          // view surfaces: the pixels drawn into
     Bitmap initial;          // memory surfaces: current until another bitmap replaces it
     Bitmap* bitmap = nullptr;
@@ -65,7 +65,7 @@ inline PixelView readSource(Surface* surface) {
 // The pixels a surface draws into, `drawn` of them told to the caches as about to change.
 inline PixelView targetOf(Surface* surface, Rect drawn, Covering covering = Covering::Partly) {
     if (surface == nullptr) return {};
-    if (surface->isView) noteViewDrawn(surface);
+    if (surface->isView) surface->drawn = true;
     else noteDrawing(*surface->bitmap, drawn, covering);
     return sourceOf(surface);
 }

@@ -11,9 +11,8 @@ namespace platform {
 // A surface drawing into `target`. Deleted with deleteSurface; counted as a live surface
 // meanwhile.
 Surface* createViewSurface(PixelView target);
-// Whether a drawing call may have changed the pixels of a view surface since it was made, or
-// they were handed out. A block copy or one-color fill that found every row already as it
-// would make it does not count, so presenting the same frame again leaves the screen as it is.
+// Whether a drawing call was made into a view surface since it was made, or its pixels were
+// handed out: a window surface obtained and released without drawing needs no new screen.
 // True for any other surface.
 bool hasDrawn(const Surface* surface);
 

@@ -219,7 +219,7 @@ Surface* getSurface(WindowHandle window) {
 
 void releaseSurface(WindowHandle window, Surface* surface) {
     if (surface == nullptr) return;
-    // Pixels left as they were need no new screen: a picture redrawn unchanged on every tick.
+    // A surface released without drawing into it needs no new screen.
     const bool drew = hasDrawn(surface);
     deleteSurface(surface);
     if (drew && (window == 0 || isWindow(window))) markScreenChanged();

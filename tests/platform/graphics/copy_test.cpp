@@ -410,73 +410,44 @@ TEST(BlockCopy, ClipsNegativeOffsetsAndMovesWithinOneSurface) {
     EXPECT_FALSE(blockCopy(dst.surface(), 0, 0, 8, 8, back.surface(), 0, 0, 0x00EE0086)) << "only the copy operation";
 }
 
-// Into a view (a window's pixels, the screen) a block copy writes only the rows that differ and
-// tells whether it wrote any, so that presenting the same frame again leaves the screen alone;
-// a one-color fill does the same, and every other way of drawing into a view counts as drawn.
-TEST(BlockCopy, IntoAViewWritesOnlyRowsThatDifferAndTellsWhetherItDrewAny) {
+// Into a view (a window's pixels, the screen) every drawing call counts as drawn, so that the
+// window system composes a new screen; a view obtained and released without one does not.
+TEST(BlockCopy, IntoAViewCountsAsDrawnAndMovesWithinItBottomRowFirst) {
     Canvas frame(8, 6);
     paintPattern(frame);
     std::vector<Color> pixels(8 * 6, kUnder);
     const PixelView target{pixels.data(), 8, 6, 8};
-    auto present = [&] {
-        Surface* view = createViewSurface(target);
-        EXPECT_FALSE(hasDrawn(view));
-        EXPECT_TRUE(blockCopy(view, 0, 0, 8, 6, frame.surface(), 0, 0, kCopySource));
-        const bool drawn = hasDrawn(view);
-        deleteSurface(view);
-        return drawn;
-    };
-    constexpr Point kChanged{5, 3};  // late in its row, so a row is compared to its end
-    auto shows = [&](bool changed) {
-        for (std::int32_t y = 0; y < 6; ++y)
-            for (std::int32_t x = 0; x < 8; ++x)
-                if (target.at(x, y) != (changed && x == kChanged.x && y == kChanged.y ? kFill : pattern(x, y)))
-                    return false;
-        return true;
-    };
-    EXPECT_TRUE(present());
-    EXPECT_TRUE(shows(false));
-    EXPECT_FALSE(present()) << "the same frame again";
-    EXPECT_TRUE(shows(false));
-    fillSolid(frame.surface(), {kChanged.x, kChanged.y, kChanged.x + 1, kChanged.y + 1}, kFill);
-    EXPECT_TRUE(present()) << "one pixel changed";
-    EXPECT_TRUE(shows(true));
+    Surface* untouched = createViewSurface(target);
+    EXPECT_FALSE(hasDrawn(untouched));
+    deleteSurface(untouched);
 
     struct Drawing {
         const char* name;
-        void (*draw)(Surface* view);
+        void (*draw)(Surface* view, Surface* frame);
     };
     const Drawing drawings[] = {
-        {"fillSolid", [](Surface* v) { fillSolid(v, {0, 0, 2, 2}, kKey); }},
-        {"fillRectangle", [](Surface* v) { fillRectangle(v, 0, 0, 2, 2); }},
+        {"blockCopy", [](Surface* v, Surface* f) { blockCopy(v, 0, 0, 8, 6, f, 0, 0, kCopySource); }},
+        {"the same blockCopy again", [](Surface* v, Surface* f) { blockCopy(v, 0, 0, 8, 6, f, 0, 0, kCopySource); }},
+        {"fillSolid", [](Surface* v, Surface*) { fillSolid(v, {0, 0, 2, 2}, kKey); }},
+        {"fillRectangle", [](Surface* v, Surface*) { fillRectangle(v, 0, 0, 2, 2); }},
         {"transparentCopy",
-         [](Surface* v) {
+         [](Surface* v, Surface*) {
              const Canvas spot(2, 2, kFill);
              transparentCopy(v, {0, 0, 2, 2}, spot.surface(), {0, 0, 2, 2}, kKey);
          }},
-        {"handOutPixels", [](Surface* v) { (void)handOutPixels(v); }},
-        {"a move within the view", [](Surface* v) { blockCopy(v, 1, 1, 7, 5, v, 0, 0, kCopySource); }},
+        {"handOutPixels", [](Surface* v, Surface*) { (void)handOutPixels(v); }},
+        {"a move within the view", [](Surface* v, Surface*) { blockCopy(v, 1, 1, 7, 5, v, 0, 0, kCopySource); }},
     };
     for (const Drawing& d : drawings) {
         Surface* view = createViewSurface(target);
-        d.draw(view);
+        d.draw(view, frame.surface());
         EXPECT_TRUE(hasDrawn(view)) << d.name;
         deleteSurface(view);
     }
     // The move copied bottom row first, as into memory: each pixel now holds the one above and
     // to the left of it.
-    EXPECT_EQ(target.at(kChanged.x + 1, kChanged.y + 1), kFill);
+    EXPECT_EQ(target.at(5, 4), pattern(4, 3));
     EXPECT_EQ(target.at(2, 5), pattern(1, 4));
-    std::fill(pixels.begin(), pixels.end(), kFill);
-    std::fill(pixels.begin() + 8 * 5 + 6, pixels.end(), kUnder);  // the last two of the last row
-    Surface* view = createViewSurface(target);
-    fillSolid(view, {0, 0, 8, 5}, kFill);
-    fillSolid(view, {6, 5, 8, 6}, kUnder);
-    EXPECT_FALSE(hasDrawn(view)) << "fills of the colors already there";
-    fillSolid(view, {0, 0, 8, 6}, kFill);
-    EXPECT_TRUE(hasDrawn(view)) << "a fill changing one row";
-    deleteSurface(view);
-    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kFill), 8 * 6);
     EXPECT_TRUE(hasDrawn(frame.surface())) << "a memory surface always counts as drawn";
 }
 
