@@ -1,17 +1,14 @@
-// What drawing keeps for the run: the live drawing objects and the drawing caches' shared
-// records. Held in one place so that a new run starts from it afresh with resetDrawing().
+// What drawing keeps for the run: the live drawing objects. Held in one place so that a new run starts from it afresh with resetDrawing().
 // The registered resource modules are not in it: like code loaded into the process, a module
 // stays registered for the process's life, so the instances handed out stay valid.
 #pragma once
 
-#include "platform/drawing/graphics/caches.h"
 #include "platform/drawing/graphics/live_set.h"
 
 namespace platform {
 
 struct DrawingContext {
     Registry objects;
-    DrawingCacheState caches;
 };
 
 // Asked on every drawing call: inline, one guarded static.

@@ -114,7 +114,7 @@ LiveObjects liveObjects();
 // Writes pixels as an RGB PNG file; false when the file cannot be written.
 bool writePng(const std::string& path, PixelView pixels);
 
-// Forgets every drawing object and what the drawing caches keep, for a new run in the same
+// Forgets every drawing object, for a new run in the same
 // process (resetPlatform does it with the rest).
 void resetDrawing();
 

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/drawing/graphics/caches.h"
 #include "platform/drawing/graphics/objects.h"
 #include "platform/drawing/graphics/wide_vectors.h"
 
@@ -201,9 +200,8 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     const std::int32_t sw = srcRect.width(), sh = srcRect.height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
     const Color keyRgb = key & kRgbMask;
-    const PixelView from = readSource(src);
-    if (copiedWhole(dst, dstRect, src, srcRect, keyRgb)) return true;  // or owed
-    const PixelView to = targetOf(dst, dstRect);
+    const PixelView from = sourceOf(src);
+    const PixelView to = targetOf(dst);
     const bool separate = !sharePixels(to, from);
     if (sw == dw && sh == dh && separate) {
         keyedCopyUnscaled(to, dstRect, from, {srcRect.left, srcRect.top}, keyRgb);
@@ -217,8 +215,8 @@ bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width,
                Surface* src, std::int32_t sx, std::int32_t sy, std::uint32_t operation) {
     if (operation != kCopySource || !isLiveSurface(dst) || !isLiveSurface(src)) return false;
     if (width <= 0 || height <= 0) return true;
-    const PixelView from = readSource(src);
-    const PixelView to = targetOf(dst, {x, y, x + width, y + height});
+    const PixelView from = sourceOf(src);
+    const PixelView to = targetOf(dst);
     // Clip the block to both surfaces, moving source and destination together.
     const std::int32_t cutLeft = std::max({0, -x, -sx});
     const std::int32_t cutTop = std::max({0, -y, -sy});

@@ -60,7 +60,7 @@ void fillClipped(const PixelView& view, Rect rect, Color color) {
 
 void fillSolid(Surface* surface, Rect rect, Color color) {
     if (!isLiveSurface(surface)) return;
-    fillClipped(targetOf(surface, rect, Covering::WithOneColor), rect, color);
+    fillClipped(targetOf(surface), rect, color);
 }
 
 bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::int32_t right,
@@ -74,7 +74,7 @@ bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::i
         fillSolid(surface, {left, top, right, bottom}, penColor);
         return true;
     }
-    const PixelView view = targetOf(surface, {left, top, right, bottom});
+    const PixelView view = targetOf(surface);
     // A pen of width 0 or 1 draws one pixel; a wider one draws its width inside the rectangle.
     // The pen covers every pixel within `edge` of a side, the brush the rest.
     const std::int32_t edge = std::max<std::int32_t>(surface->pen->width, 1);

@@ -57,7 +57,6 @@ Surface* createViewSurface(PixelView target) {
 
 bool deleteSurface(Surface* surface) {
     if (!isLiveSurface(surface)) return false;
-    if (!surface->isView) forgetBitmap(surface->initial);
     if (surface->bitmap != nullptr) surface->bitmap->currentIn = nullptr;
     --surface->pen->currentCount;
     --surface->brush->currentCount;
@@ -68,9 +67,7 @@ bool deleteSurface(Surface* surface) {
 
 PixelView handOutPixels(Surface* surface) {
     if (!isLiveSurface(surface)) return {};
-    if (surface->isView) surface->drawn = true;  // its pixels may change at any time now
-    else noteHandedOut(*surface->bitmap);
-    return sourceOf(surface);
+    return targetOf(surface);  // a view's pixels may change at any time now
 }
 
 bool hasDrawn(const Surface* surface) { return !isLiveSurface(surface) || !surface->isView || surface->drawn; }
@@ -86,7 +83,6 @@ Bitmap* createCompatibleBitmap(Surface* /*like*/, std::int32_t width, std::int32
 
 PixelView handOutPixels(Bitmap* bitmap) {
     if (!registry().bitmaps.contains(bitmap)) return {};
-    noteHandedOut(*bitmap);
     return {bitmap->pixels.data(), bitmap->width, bitmap->height, bitmap->width};
 }
 
@@ -140,7 +136,6 @@ Brush* selectBrush(Surface* surface, Brush* brush) {
 
 bool deleteObject(Bitmap* bitmap) {
     if (!registry().bitmaps.contains(bitmap) || bitmap->currentIn != nullptr) return false;
-    forgetBitmap(*bitmap);
     registry().bitmaps.erase(bitmap);
     delete bitmap;
     return true;

@@ -7,7 +7,6 @@
 
 #include "platform/drawing/drawing_context.h"
 #include "platform/drawing/graphics.h"
-#include "platform/drawing/graphics/caches.h"
 
 namespace platform {
 
@@ -20,7 +19,6 @@ struct Bitmap {
     std::vector<Color> pixels;
     Surface* currentIn = nullptr;
     Surface* initialOf = nullptr;  // set for a memory surface's own 1 x 1 bitmap
-    BitmapCaches caches;
 };
 
 struct Pen {
@@ -56,17 +54,10 @@ inline PixelView sourceOf(const Surface* surface) {
     const Bitmap* b = surface->bitmap;
     return {const_cast<Color*>(b->pixels.data()), b->width, b->height, b->width};
 }
-// The pixels a surface is read from, everything owed copied first.
-inline PixelView readSource(Surface* surface) {
-    if (surface != nullptr && !surface->isView) settleForReading(*surface->bitmap);
-    return sourceOf(surface);
-}
-
-// The pixels a surface draws into, `drawn` of them told to the caches as about to change.
-inline PixelView targetOf(Surface* surface, Rect drawn, Covering covering = Covering::Partly) {
+// The pixels a surface draws into; a view surface is marked as drawn into.
+inline PixelView targetOf(Surface* surface) {
     if (surface == nullptr) return {};
     if (surface->isView) surface->drawn = true;
-    else noteDrawing(*surface->bitmap, drawn, covering);
     return sourceOf(surface);
 }
 

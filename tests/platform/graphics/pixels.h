@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/drawing/graphics.h"
-#include "platform/drawing/graphics/caches.h"
 
 namespace platform::testing {
 
@@ -37,15 +36,6 @@ public:
 private:
     Surface* surface_;
     Bitmap* bitmap_;
-};
-
-// The drawing caches on or off for a scope, on again after it.
-class DrawingCaches {
-public:
-    explicit DrawingCaches(bool on) { setDrawingCaches(on); }
-    ~DrawingCaches() { setDrawingCaches(true); }
-    DrawingCaches(const DrawingCaches&) = delete;
-    DrawingCaches& operator=(const DrawingCaches&) = delete;
 };
 
 }  // namespace platform::testing
