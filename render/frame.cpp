@@ -66,6 +66,14 @@ void copyImage(const FrameContext& f, platform::Bitmap* image, Rect destination,
     platform::transparentCopy(f.target, destination, f.scratch, source, KEY_COLOR);
 }
 
+// The background has no KEY_COLOR pixel (a rule its image is held to), so a plain copy of it
+// is its transparent copy, at the cost of a memory copy.
+void copyBackground(const FrameContext& f, Rect area) {
+    platform::selectBitmap(f.scratch, f.graphics.background);
+    platform::blockCopy(f.target, area.left, area.top, area.width(), area.height(), f.scratch, area.left, area.top,
+                        platform::kCopySource);
+}
+
 // Draws tile (c, r) from its inputs, inside its own square only.
 void drawTile(const FrameContext& f, const core::GridOrigin& origin, std::int32_t n, const TileInputs& in,
               std::int32_t c, std::int32_t r) {
@@ -134,7 +142,7 @@ void drawTitleLine(Surface* target, const std::u16string& line) {
 
 // The whole screen from its inputs: the background replaces everything of the last frame.
 void drawWhole(const FrameContext& f, const FrameInputs& in) {
-    copyImage(f, f.graphics.background, kScreen, kScreen);
+    copyBackground(f, kScreen);  // replaces everything of the last frame
     if (in.screen.screen == Screen::Title) {
         copyImage(f, f.graphics.title, kTitle, kTitle);
         if (!in.screen.titleLine.empty()) drawTitleLine(f.target, in.screen.titleLine);
@@ -159,7 +167,7 @@ Rect drawTilesAgain(const FrameContext& f, const FrameInputs& in, const std::vec
                                   Rect{framed.left, framed.top, grid.left, framed.bottom},
                                   Rect{grid.right, framed.top, framed.right, framed.bottom}}) {
             const Rect outside = intersect(margin, framed);
-            if (!isEmpty(outside)) copyImage(f, f.graphics.background, outside, outside);
+            if (!isEmpty(outside)) copyBackground(f, outside);
         }
         drawTile(f, origin, n, in.tiles[static_cast<std::size_t>(at)], c, r);
         area = unite(area, framed);
