@@ -53,11 +53,24 @@ inline void keyedNarrowRows(Color* dst, std::ptrdiff_t dstStride, const Color* s
     }
 }
 
+// Rows of 4 to 7 pixels (the side halves of small spheres) as two fours, the second overlapping
+// the first, both read before either is written.
+inline void keyedShortRows(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride,
+                           std::int32_t count, std::int32_t rows, Color key) {
+    for (std::int32_t i = 0; i < rows; ++i, dst += dstStride, src += srcStride) {
+        const FourPair first = loadFour(dst, src);
+        const FourPair last = loadFour(dst + count - kFour, src + count - kFour);
+        blendFour(dst, first, key);
+        blendFour(dst + count - kFour, last, key);
+    }
+}
+
 // `rows` rows of `count` pixels, each stride apart (a sprite, a whole picture, one row of a
 // scaled copy).
 KELVARO_WIDE_VECTORS
 void keyedRows(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride, std::int32_t count,
                std::int32_t rows, Color key) {
+    if (count >= kFour && count < kEight) return keyedShortRows(dst, dstStride, src, srcStride, count, rows, key);
     if (count > kEight && count <= kEight + kFour)
         return keyedNarrowRows<1, true>(dst, dstStride, src, srcStride, count, rows, key);
     if (count > kEight && count <= 2 * kEight)
