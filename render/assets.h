@@ -31,7 +31,8 @@ platform::Bitmap* sphereImageFor(core::EdgeColor color);
 inline constexpr core::EdgeColor kSphereColors = sphere_sheet::kColors;
 static_assert(kSphereColors == core::kEdgeColors, "a sheet for every edge color");
 platform::Bitmap* sphereSheetFor(core::EdgeColor color);
-// The loaded marks sheet of all eight colors.
-platform::Bitmap* sphereMarks();
+// The same pictures with each sphere's mark over it (null where either is missing).
+platform::Bitmap* markedSphereImageFor(core::EdgeColor color);
+platform::Bitmap* markedSphereSheetFor(core::EdgeColor color);
 
 }  // namespace render

@@ -92,12 +92,8 @@ void drawTile(const FrameContext& f, const core::GridOrigin& origin, std::int32_
     }
 
     for (const HalfSphere& half : kHalfSpheres) {
-        const SpherePiece piece = spherePiece(in.tile.*half.edge, half.half, s, f.firstLook);
-        if (piece.image == nullptr) continue;
-        copyImage(f, piece.image, offset(piece.destination, x, y), piece.source);
-        if (!f.marks) continue;
-        const SpherePiece mark = markPiece(in.tile.*half.edge, half.half, s);
-        if (mark.image != nullptr) copyImage(f, mark.image, offset(mark.destination, x, y), mark.source);
+        const SpherePiece piece = spherePiece(in.tile.*half.edge, half.half, s, f.firstLook, f.marks);
+        if (piece.image != nullptr) copyImage(f, piece.image, offset(piece.destination, x, y), piece.source);
     }
 
     platform::Pen* keptPen = platform::selectPen(f.target, g.markPen);

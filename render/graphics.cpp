@@ -3,6 +3,7 @@
 #include "platform/windows/window.h"
 #include "render/assets.h"
 #include "render/context.h"
+#include "resources/sphere_sheet.h"
 
 namespace render {
 
@@ -26,7 +27,44 @@ platform::Bitmap* sphereSheetFor(core::EdgeColor color) {
     return loadedGraphics().sphereSheets[static_cast<std::size_t>(color)];
 }
 
-platform::Bitmap* sphereMarks() { return loadedGraphics().sphereMarks; }
+platform::Bitmap* markedSphereImageFor(core::EdgeColor color) {
+    if (color < 0 || color >= 4) return nullptr;
+    return loadedGraphics().markedImages[static_cast<std::size_t>(color)];
+}
+
+platform::Bitmap* markedSphereSheetFor(core::EdgeColor color) {
+    if (color < 0 || color >= kSphereColors) return nullptr;
+    return loadedGraphics().markedSheets[static_cast<std::size_t>(color)];
+}
+
+namespace {
+
+constexpr std::int32_t kClassicDiameter = 20;  // the four first colors' own images, 20 x 20
+
+// A copy of `spheres` with the marks sheet's row of `color` copied over it, keyed: where a mark
+// has a pixel, the mark, elsewhere the sphere (or the key). Copied over a tile in one keyed
+// copy, it gives the pixels of the sphere's copy followed by its mark's.
+platform::Bitmap* withMarks(platform::Bitmap* spheres, std::int32_t width, core::EdgeColor color) {
+    platform::Bitmap* marks = loadedGraphics().sphereMarks;
+    if (spheres == nullptr || marks == nullptr) return nullptr;
+    platform::Surface* to = platform::createCompatibleSurface(nullptr);
+    platform::Surface* from = platform::createCompatibleSurface(nullptr);
+    platform::Bitmap* marked = platform::createCompatibleBitmap(to, width, sphere_sheet::kRowHeight);
+    platform::Bitmap* toOwn = platform::selectBitmap(to, marked);
+    platform::Bitmap* fromOwn = platform::selectBitmap(from, spheres);
+    platform::blockCopy(to, 0, 0, width, sphere_sheet::kRowHeight, from, 0, 0, platform::kCopySource);
+    platform::selectBitmap(from, marks);
+    const std::int32_t top = color * sphere_sheet::kRowHeight;
+    platform::transparentCopy(to, {0, 0, width, sphere_sheet::kRowHeight}, from,
+                              {0, top, width, top + sphere_sheet::kRowHeight}, KEY_COLOR);
+    platform::selectBitmap(from, fromOwn);
+    platform::selectBitmap(to, toOwn);
+    platform::deleteSurface(from);
+    platform::deleteSurface(to);
+    return marked;
+}
+
+}  // namespace
 
 void createBackBuffer(std::int32_t width, std::int32_t height) {
     BackBuffer& back = renderContext().backBuffer;
@@ -60,6 +98,10 @@ void loadGraphics(platform::Instance resources) {
     for (std::size_t color = 0; color < g.sphereSheets.size(); ++color)
         g.sphereSheets[color] = platform::loadBitmap(resources, IDB_SPHERE_SHEET_FIRST + static_cast<std::int32_t>(color));
     g.sphereMarks = platform::loadBitmap(resources, IDB_SPHERE_MARKS);
+    for (core::EdgeColor color = 0; color < 4; ++color)
+        g.markedImages[static_cast<std::size_t>(color)] = withMarks(sphereImageFor(color), kClassicDiameter, color);
+    for (core::EdgeColor color = 0; color < kSphereColors; ++color)
+        g.markedSheets[static_cast<std::size_t>(color)] = withMarks(sphereSheetFor(color), sphere_sheet::kWidth, color);
     core::seedRandomSource();
     g.tileBrush = platform::createSolidBrush(TILE_COLOR);
     g.tilePen = platform::createPen(platform::kPenSolid, 0, TILE_COLOR);
@@ -86,6 +128,8 @@ void releaseGraphics() {
         platform::deleteObject(image);
     for (platform::Bitmap* sheet : g.sphereSheets) platform::deleteObject(sheet);
     platform::deleteObject(g.sphereMarks);
+    for (platform::Bitmap* image : g.markedImages) platform::deleteObject(image);
+    for (platform::Bitmap* sheet : g.markedSheets) platform::deleteObject(sheet);
     g = LoadedGraphics{};
 }
 

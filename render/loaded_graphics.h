@@ -17,6 +17,10 @@ struct LoadedGraphics {
     platform::Bitmap* win = nullptr;
     std::array<platform::Bitmap*, 8> sphereSheets{};  // by edge color
     platform::Bitmap* sphereMarks = nullptr;
+    // Each sphere with its mark already over it, made from the above at loading: the four first
+    // colors' own images, and every color's sheet.
+    std::array<platform::Bitmap*, 4> markedImages{};
+    std::array<platform::Bitmap*, 8> markedSheets{};
     platform::Brush* tileBrush = nullptr;
     platform::Pen* tilePen = nullptr;
     platform::Brush* largeTileBrush = nullptr;

@@ -32,21 +32,18 @@ bool keepsFirstLook(const core::Board& board) {
     return board.gridSide <= kFirstLookLargestSide && board.palette.size() <= 4;
 }
 
-SpherePiece spherePiece(core::EdgeColor color, Half half, std::int32_t cell, bool firstLook) {
+SpherePiece spherePiece(core::EdgeColor color, Half half, std::int32_t cell, bool firstLook, bool marked) {
     if (color < 0 || color >= kSphereColors) return {};
     const std::int32_t d = sphere_sheet::diameterFor(cell);
-    if (firstLook && d == kClassicDiameter && color < 4) return cut(sphereImageFor(color), 0, 0, d, half, cell);
+    // The marked pictures hold each sphere at the place it has in the plain ones.
+    auto pick = [marked](platform::Bitmap* plain, platform::Bitmap* withMark) {
+        return marked && withMark != nullptr ? withMark : plain;
+    };
+    if (firstLook && d == kClassicDiameter && color < 4)
+        return cut(pick(sphereImageFor(color), markedSphereImageFor(color)), 0, 0, d, half, cell);
     const std::int32_t left = sphere_sheet::leftOf(d);
     if (left < 0) return {};
-    return cut(sphereSheetFor(color), left, 0, d, half, cell);
-}
-
-SpherePiece markPiece(core::EdgeColor color, Half half, std::int32_t cell) {
-    if (color < 0 || color >= kSphereColors) return {};
-    const std::int32_t d = sphere_sheet::diameterFor(cell);
-    const std::int32_t left = sphere_sheet::leftOf(d);
-    if (left < 0) return {};
-    return cut(sphereMarks(), left, color * sphere_sheet::kRowHeight, d, half, cell);
+    return cut(pick(sphereSheetFor(color), markedSphereSheetFor(color)), left, 0, d, half, cell);
 }
 
 bool marksShown(const core::Board& board, bool requested) { return board.palette.size() > 4 || requested; }

@@ -1,7 +1,7 @@
 // Which picture each half-sphere is cut from: the four first colors' own images on boards of up
-// to 7 a side and four colors, exactly as they have always been drawn; otherwise the color's sphere sheet, at the
-// diameter that keeps the sphere two thirds of the cell. A mark is a second copy over it, from
-// the marks sheet.
+// to 7 a side and four colors, exactly as they have always been drawn; otherwise the color's
+// sphere sheet, at the diameter that keeps the sphere two thirds of the cell. With the marks on,
+// the same piece of a copy of that picture with the marks sheet over it, made at loading.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,8 @@ struct SpherePiece {
 bool keepsFirstLook(const core::Board& board);
 
 // The piece a tile of `cell` pixels shows for `color` as its `half` (from the four first images
-// where `firstLook` allows), and the piece of its mark.
-SpherePiece spherePiece(core::EdgeColor color, Half half, std::int32_t cell, bool firstLook);
-SpherePiece markPiece(core::EdgeColor color, Half half, std::int32_t cell);
+// where `firstLook` allows), with its mark over it or without.
+SpherePiece spherePiece(core::EdgeColor color, Half half, std::int32_t cell, bool firstLook, bool marked);
 
 // Whether the spheres carry their marks: always from five colors on, otherwise when the
 // player has asked for them.
