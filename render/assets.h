@@ -11,6 +11,11 @@
 
 namespace render {
 
+// The win banner's image, and where a Solved frame puts it: stretched to 1.1 times its width
+// and 132/78 times its height.
+inline constexpr platform::Rect kBannerImage{0, 0, 200, 78};
+inline constexpr platform::Rect kBannerOnScreen{20, 64, 240, 196};
+
 // Outline and inside of every tile square; the sphere rims shade into it.
 inline constexpr platform::Color TILE_COLOR = 0x00098300;
 // The tile of boards larger than 7 a side or of more than four colors, whose spheres come from

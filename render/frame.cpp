@@ -24,9 +24,6 @@ using platform::Surface;
 constexpr Rect kScreen{0, 0, platform::kScreenWidth, platform::kScreenHeight};
 constexpr Rect kTitle{0, 0, 235, 100};
 constexpr Rect kTitleLine{0, 212, 240, 232};
-constexpr Rect kBanner{0, 0, 200, 78};
-// The banner is stretched to 1.1 times its width and 132/78 times its height.
-constexpr Rect kBannerOnScreen{20, 64, 240, 196};
 
 // Each edge and the half of its sphere it shows: the flat side on the tile's edge, the curve
 // pointing in.
@@ -123,7 +120,11 @@ void drawTiles(const FrameContext& f, const FrameInputs& in) {
 
 // What lies over the tiles: the banner, or the frames around tiles.
 void drawOverGrid(const FrameContext& f, const FrameInputs& in) {
-    if (in.screen.banner) copyImage(f, f.graphics.win, kBannerOnScreen, kBanner);
+    if (in.screen.banner) {
+        // Scaled once, at loading: the same pixels as the image's scaled copy.
+        if (f.graphics.scaledWin != nullptr)
+            copyImage(f, f.graphics.scaledWin, kBannerOnScreen, {0, 0, kBannerOnScreen.width(), kBannerOnScreen.height()});
+    }
     else drawHighlight(f.target, in.screen.origin, in.screen.gridSide, in.tiles);
 }
 

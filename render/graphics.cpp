@@ -64,6 +64,25 @@ platform::Bitmap* withMarks(platform::Bitmap* spheres, std::int32_t width, core:
     return marked;
 }
 
+// The win banner as its scaled copy draws it: 220 x 132, KEY_COLOR wherever that copy would
+// leave the pixel under it, so that one unscaled keyed copy of it gives the same pixels.
+platform::Bitmap* scaledBanner(platform::Bitmap* banner) {
+    if (banner == nullptr) return nullptr;
+    platform::Surface* to = platform::createCompatibleSurface(nullptr);
+    platform::Surface* from = platform::createCompatibleSurface(nullptr);
+    platform::Bitmap* scaled = platform::createCompatibleBitmap(to, kBannerOnScreen.width(), kBannerOnScreen.height());
+    platform::Bitmap* toOwn = platform::selectBitmap(to, scaled);
+    platform::Bitmap* fromOwn = platform::selectBitmap(from, banner);
+    const platform::Rect whole{0, 0, kBannerOnScreen.width(), kBannerOnScreen.height()};
+    platform::fillSolid(to, whole, KEY_COLOR);
+    platform::transparentCopy(to, whole, from, kBannerImage, KEY_COLOR);
+    platform::selectBitmap(from, fromOwn);
+    platform::selectBitmap(to, toOwn);
+    platform::deleteSurface(from);
+    platform::deleteSurface(to);
+    return scaled;
+}
+
 }  // namespace
 
 void createBackBuffer(std::int32_t width, std::int32_t height) {
@@ -102,6 +121,7 @@ void loadGraphics(platform::Instance resources) {
         g.markedImages[static_cast<std::size_t>(color)] = withMarks(sphereImageFor(color), kClassicDiameter, color);
     for (core::EdgeColor color = 0; color < kSphereColors; ++color)
         g.markedSheets[static_cast<std::size_t>(color)] = withMarks(sphereSheetFor(color), sphere_sheet::kWidth, color);
+    g.scaledWin = scaledBanner(g.win);
     core::seedRandomSource();
     g.tileBrush = platform::createSolidBrush(TILE_COLOR);
     g.tilePen = platform::createPen(platform::kPenSolid, 0, TILE_COLOR);
@@ -130,6 +150,7 @@ void releaseGraphics() {
     platform::deleteObject(g.sphereMarks);
     for (platform::Bitmap* image : g.markedImages) platform::deleteObject(image);
     for (platform::Bitmap* sheet : g.markedSheets) platform::deleteObject(sheet);
+    platform::deleteObject(g.scaledWin);
     g = LoadedGraphics{};
 }
 

@@ -21,6 +21,8 @@ struct LoadedGraphics {
     // colors' own images, and every color's sheet.
     std::array<platform::Bitmap*, 4> markedImages{};
     std::array<platform::Bitmap*, 8> markedSheets{};
+    // The win banner scaled to the 220 x 132 it covers, KEY_COLOR where the banner has it.
+    platform::Bitmap* scaledWin = nullptr;
     platform::Brush* tileBrush = nullptr;
     platform::Pen* tilePen = nullptr;
     platform::Brush* largeTileBrush = nullptr;

@@ -308,8 +308,9 @@ TEST_F(Frame, EachFrameIsPresentedToTheWindowsClientArea) {
 TEST_F(Frame, GraphicsObjectsAreMadeOnceAndAllReleased) {
     const platform::LiveObjects loaded = platform::liveObjects();
     EXPECT_EQ(loaded.surfaces - liveBeforeLoad.surfaces, 1);  // the back buffer's
-    // Its bitmap, the seven images, nine sheets, and the twelve pictures with the marks over them.
-    EXPECT_EQ(loaded.bitmaps - liveBeforeLoad.bitmaps, 29);
+    // Its bitmap, the seven images, nine sheets, the twelve pictures with the marks over them and
+    // the scaled banner.
+    EXPECT_EQ(loaded.bitmaps - liveBeforeLoad.bitmaps, 30);
     EXPECT_EQ(loaded.pens - liveBeforeLoad.pens, 4);  // the tiles', the marks', the large tiles', their lines'
     EXPECT_EQ(loaded.brushes - liveBeforeLoad.brushes, 4);
     renderIdle();
