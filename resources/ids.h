@@ -26,6 +26,7 @@ inline constexpr std::int32_t IDM_BAR_UNDO = 40030;
 inline constexpr std::int32_t IDM_BAR_REDO = 40031;
 inline constexpr std::int32_t IDM_BAR_START_OVER = 40032;
 inline constexpr std::int32_t IDM_BAR_MARKS = 40033;
+inline constexpr std::int32_t IDM_BAR_STATISTICS = 40034;
 
 // Commands of the accelerator table and of the dialogs' buttons.
 inline constexpr std::int32_t IDM_CTRL_Q = 1;  // the accelerator table's Ctrl+Q: Exit
@@ -38,9 +39,15 @@ inline constexpr std::int32_t IDD_ABOUTBOX = 103;
 inline constexpr std::int32_t IDD_NEWGAME = 105;
 inline constexpr std::int32_t IDD_HOWTOPLAY = 113;
 inline constexpr std::int32_t IDD_GAMEOPTIONS = 114;
+inline constexpr std::int32_t IDD_STATISTICS = 115;
 inline constexpr std::int32_t IDC_STATIC = -1;
 inline constexpr std::int32_t IDC_BOXES = 1001;
 inline constexpr std::int32_t IDC_COLORS = 1002;
+inline constexpr std::int32_t IDC_STATS_SIZE = 1010;      // the size shown
+inline constexpr std::int32_t IDC_STATS_TEXT = 1011;      // its record
+inline constexpr std::int32_t IDC_STATS_PREVIOUS = 1012;  // the size before
+inline constexpr std::int32_t IDC_STATS_NEXT = 1013;      // the size after
+inline constexpr std::int32_t IDC_STATS_CLEAR = 1014;     // forget every record, asked first
 
 // Images and the program icon.
 inline constexpr std::int32_t IDI_APP = 101;

@@ -18,7 +18,8 @@ constexpr std::int32_t kButtonWidth = 24;
 constexpr std::int32_t kFirstButtonLeft = 120;
 
 // In bar order; each one's icon is the cell of IDB_BAR_ICONS at its place.
-constexpr std::array<std::uint16_t, 4> kButtons = {IDM_BAR_UNDO, IDM_BAR_REDO, IDM_BAR_START_OVER, IDM_BAR_MARKS};
+constexpr std::array<std::uint16_t, 5> kButtons = {IDM_BAR_UNDO, IDM_BAR_REDO, IDM_BAR_START_OVER, IDM_BAR_MARKS,
+                                                    IDM_BAR_STATISTICS};
 
 struct ButtonState {
     bool enabled = false;
@@ -38,6 +39,7 @@ ButtonState stateOf(std::uint16_t command) {
         case IDM_BAR_REDO: return {gameShown() && history.done < history.turns.size(), false};
         case IDM_BAR_MARKS:
             return {marksSwitchable(), gameShown() && render::marksShown(core::theGame().board, frameView().marksRequested)};
+        case IDM_BAR_STATISTICS: return {true, false};
         default: return {};
     }
 }

@@ -1,5 +1,6 @@
-// The icon buttons on the menu bar, right of Main and Help: Undo, Redo, Start over and Marks,
-// each 24 pixels wide, greyed while it can do nothing, Marks pressed in while the marks show.
+// The icon buttons on the menu bar, right of Main and Help: Undo, Redo, Start over, Marks and
+// Statistics, each 24 pixels wide, greyed while it can do nothing, Marks pressed in while the
+// marks show. Statistics opens its dialog, which the main window runs.
 #pragma once
 
 #include <cstdint>

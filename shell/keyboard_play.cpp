@@ -11,6 +11,7 @@
 #include "shell/context.h"
 #include "shell/dialogs.h"
 #include "shell/keeping.h"
+#include "shell/statistics_dialog.h"
 #include "shell/moves.h"
 
 namespace shell {
@@ -18,7 +19,7 @@ namespace {
 
 // The letters used with Control: those below, Q, which closes the program through the
 // accelerator table, and A, which selects an entry field's whole text.
-constexpr std::array<std::uint32_t, 6> kControlLetters = {'A', 'N', 'Q', 'R', 'Y', 'Z'};
+constexpr std::array<std::uint32_t, 7> kControlLetters = {'A', 'N', 'Q', 'R', 'T', 'Y', 'Z'};
 
 // Where the cursor first appears: the tile last turned, else the grid's centre (for an even
 // side, the upper left of the middle four).
@@ -65,6 +66,9 @@ bool onControlKey(platform::WindowHandle window, std::uint32_t key, bool shift) 
             return true;
         case 'N':
             runDialog(window, IDD_NEWGAME, newGameDialogProc);
+            return true;
+        case 'T':
+            showStatistics(window);
             return true;
         default:
             return false;

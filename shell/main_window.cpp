@@ -15,6 +15,7 @@
 #include "shell/moves.h"
 #include "shell/number_text.h"
 #include "shell/play_clock.h"
+#include "shell/statistics_dialog.h"
 #include "shell/stylus_press.h"
 
 namespace shell {
@@ -53,6 +54,9 @@ std::int32_t onCommand(platform::WindowHandle window, std::uint32_t first, std::
             return 0;
         case IDM_HELP_OPTIONS:
             runDialog(window, IDD_GAMEOPTIONS, gameOptionsDialogProc);
+            return 0;
+        case IDM_BAR_STATISTICS:
+            showStatistics(window);
             return 0;
         case IDM_MAIN_HINT:
             giveHint(window);

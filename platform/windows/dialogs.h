@@ -56,5 +56,7 @@ bool endDialog(WindowHandle dialog, std::int32_t result);
 
 // A modal box with text and an OK button, over the owner; returns when it is dismissed.
 void showMessageBox(WindowHandle owner, const char16_t* text, const char16_t* caption);
+// A modal box with text and the buttons Yes and No (the default), over the owner; true for Yes.
+bool askYesOrNo(WindowHandle owner, const char16_t* text, const char16_t* caption);
 
 }  // namespace platform

@@ -421,3 +421,49 @@ TEST_F(Kept, StatisticsCountWonHelpedAndAbandonedGames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control of a dialog that fills the screen below the navigation bar, by its template's
+// place in dialog units: the screen point of its centre.
+platform::Point dialogPoint(std::int32_t x, std::int32_t y) {
+    return {platform::dialogUnitsToPixelsX(x), platform::kNavigationBarHeight + platform::dialogUnitsToPixelsY(y)};
+}
+
+const platform::Point kStatisticsButton{228, 307};
+const platform::Point kNextSize = dialogPoint(31 + 10, 108 + 7);
+const platform::Point kClear = dialogPoint(80 + 25, 108 + 7);
+
+TEST_F(Kept, TheStatisticsDialogShowsEachSizeAndClearsOnlyWhenToldYes) {
+    Script script;
+    startGameInPlay(script, u"3", u"2");
+    startGameInPlay(script, u"4", u"3");
+    headless_run::tap(script, kStatisticsButton);  // one tap on the bar
+    check(script, [] {
+        EXPECT_EQ(windowText(activeDialog()), u"Statistics");
+        EXPECT_EQ(controlText(IDC_STATS_SIZE), u"4 \u00D7 4, 3 colors (2 of 2)") << "opens at the game in play";
+        EXPECT_NE(controlText(IDC_STATS_TEXT).find(u"Games started: 1\n"), std::u16string::npos);
+    });
+    headless_run::tap(script, kNextSize);  // past the last: stays there
+    headless_run::tap(script, dialogPoint(7 + 10, 108 + 7));
+    check(script, [] { EXPECT_EQ(controlText(IDC_STATS_SIZE), u"3 \u00D7 3, 2 colors (1 of 2)"); });
+    headless_run::tap(script, kClear);
+    check(script, [] { EXPECT_EQ(windowText(activeDialog()), u"Statistics") << "the question's caption"; });
+    headless_run::press(script, platform::key::Return);  // No, the default
+    check(script, [] { EXPECT_EQ(shell::statistics().sizes.size(), 2u); });
+    headless_run::tap(script, kClear);
+    check(script, [] { platform::postEvent(activeDialog(), platform::event::Command, IDOK, 0); });  // Yes
+    headless_run::wait(script, 60);
+    check(script, [] {
+        EXPECT_TRUE(shell::statistics().sizes.empty());
+        EXPECT_EQ(controlText(IDC_STATS_SIZE), u"No games yet.");
+    });
+    headless_run::tap(script, headless_run::navigationOk());  // Done
+    headless_run::pressWithControl(script, 'T');              // from the keyboard too
+    check(script, [] { EXPECT_EQ(controlText(IDC_STATS_SIZE), u"No games yet."); });
+    headless_run::tap(script, headless_run::navigationOk());
+    EXPECT_EQ(run(script).exitCode, 0);
+    EXPECT_EQ(readFile(stateDir() / "statistics"), "kelvaro statistics 1\nend\n");
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The shell's simple message box: wrapped text and an OK button in a framed box, laid out to
-// fit the text, with its caption and an "ok" in the navigation bar.
+// fit the text, with its caption and an "ok" in the navigation bar; and the question box, with
+// Yes and No and no "ok", whose default is No.
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/drawing/text.h"
 #include "platform/windows/controls/control_kit.h"
@@ -29,6 +31,9 @@ std::int32_t wrappedHeight(const char16_t* text, std::int32_t width) {
     return std::max(height, fontMetrics().height);
 }
 
+constexpr std::int32_t kYes = 1;
+constexpr std::int32_t kNo = 2;
+
 std::int32_t messageBoxProc(WindowHandle dialog, std::uint32_t event, std::uint32_t first, std::uint32_t) {
     if (event == event::DialogStart) return 1;
     if (event == event::Command && (lowWord(first) == 1 || lowWord(first) == 2)) {
@@ -38,7 +43,26 @@ std::int32_t messageBoxProc(WindowHandle dialog, std::uint32_t event, std::uint3
     return 0;
 }
 
-DialogLayout messageBoxLayout(const char16_t* text, const char16_t* caption) {
+// Yes is 1 and No 2; No has the focus, so Return answers No, and Escape (2) is No too.
+std::int32_t questionBoxProc(WindowHandle dialog, std::uint32_t event, std::uint32_t first, std::uint32_t) {
+    if (event == event::DialogStart) {
+        setFocus(findDialogControl(dialog, kNo));  // Return answers No unless Yes is chosen
+        return 1;
+    }
+    if (event == event::Command && (lowWord(first) == kYes || lowWord(first) == kNo)) {
+        endDialog(dialog, lowWord(first));
+        return 1;
+    }
+    return 0;
+}
+
+struct BoxButton {
+    std::int32_t id;
+    const char16_t* text;
+    bool isDefault;
+};
+
+DialogLayout messageBoxLayout(const char16_t* text, const char16_t* caption, std::initializer_list<BoxButton> buttons) {
     const std::int32_t textWidthAvailable = kBoxWidth - 2 * kMargin;
     const std::int32_t maxTextHeight = kScreenHeight - kNavigationBarHeight - 5 * kMargin - 2 * fontMetrics().height;
     const std::int32_t textHeight = std::min(wrappedHeight(text, textWidthAvailable), maxTextHeight);
@@ -49,15 +73,19 @@ DialogLayout messageBoxLayout(const char16_t* text, const char16_t* caption) {
 
     DialogLayout layout;
     layout.caption = caption;
-    layout.extendedStyle = exstyle::CaptionOk;
+    layout.extendedStyle = buttons.size() == 1 ? exstyle::CaptionOk : 0;
     layout.rect = {left, top, left + kBoxWidth, top + boxHeight};
     layout.controls.push_back({ControlKind::Static, -1, style::Visible | control::StaticNoPrefix, 0,
                                {kMargin, kMargin, kMargin + textWidthAvailable, kMargin + textHeight}, 0, text});
-    const std::int32_t buttonLeft = (kBoxWidth - kButtonWidth) / 2;
+    const auto count = static_cast<std::int32_t>(buttons.size());
+    std::int32_t buttonLeft = (kBoxWidth - count * kButtonWidth - (count - 1) * kMargin) / 2;
     const std::int32_t buttonTop = boxHeight - kMargin - buttonHeight;
-    layout.controls.push_back({ControlKind::Button, 1, style::Visible | style::TabStop | control::DefaultPushButton, 0,
-                               {buttonLeft, buttonTop, buttonLeft + kButtonWidth, buttonTop + buttonHeight}, 0,
-                               u"OK"});
+    for (const BoxButton& b : buttons) {
+        const std::uint32_t kind = b.isDefault ? control::DefaultPushButton : 0;
+        layout.controls.push_back({ControlKind::Button, b.id, style::Visible | style::TabStop | kind, 0,
+                                   {buttonLeft, buttonTop, buttonLeft + kButtonWidth, buttonTop + buttonHeight}, 0, b.text});
+        buttonLeft += kButtonWidth + kMargin;
+    }
     return layout;
 }
 
@@ -65,9 +93,16 @@ DialogLayout messageBoxLayout(const char16_t* text, const char16_t* caption) {
 }  // namespace controls
 
 void showMessageBox(WindowHandle owner, const char16_t* text, const char16_t* caption) {
-    const controls::DialogLayout layout =
-        controls::messageBoxLayout(text != nullptr ? text : u"", caption != nullptr ? caption : u"");
+    const controls::DialogLayout layout = controls::messageBoxLayout(
+        text != nullptr ? text : u"", caption != nullptr ? caption : u"", {{1, u"OK", true}});
     controls::runDialog(0, layout, owner, controls::messageBoxProc, 0);
+}
+
+bool askYesOrNo(WindowHandle owner, const char16_t* text, const char16_t* caption) {
+    const controls::DialogLayout layout =
+        controls::messageBoxLayout(text != nullptr ? text : u"", caption != nullptr ? caption : u"",
+                                   {{controls::kYes, u"Yes", false}, {controls::kNo, u"No", true}});
+    return controls::runDialog(0, layout, owner, controls::questionBoxProc, 0) == controls::kYes;
 }
 
 }  // namespace platform
