@@ -2,14 +2,19 @@
 // 8 colors: the arrangement it returns must be what it says (mismatches, tiles turned, quarter
 // turns), the hint must be one of the tiles to turn, the bounded search of wide boards must
 // rank the same, and on boards of side 3 or less a proven answer must equal the best of every
-// arrangement, found by trying them all.
+// arrangement, found by trying them all. A solve past its deadline or without memory for the
+// exact program must still answer, with a lower bound no higher than the minimum, and the
+// quick arrangement must end where no single turn lowers its cost.
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
 #include <vector>
 
 #include "core/board.h"
+#include "solver/greedy.h"
+#include "solver/model.h"
 #include "solver/solver.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -132,6 +137,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(other.lowerBound == other.mismatches && result.lowerBound == result.mismatches,
                "proven answers with lower bounds %d and %d below their mismatches %d", other.lowerBound,
                result.lowerBound, result.mismatches);
+
+    // Cut short: past the deadline before it starts, or with no memory for the exact program.
+    solver::SolveLimits late;
+    late.deadline = std::chrono::steady_clock::now();
+    solver::SolveLimits cramped;
+    cramped.maxBytes = 1;
+    for (const solver::SolveLimits& limits : {late, cramped}) {
+        const solver::SolveResult cut = solver::solveBoard(board, limits);
+        FUZZ_CHECK(core::countMismatches(arranged(board, cut.turns)) == cut.mismatches,
+                   "a solve cut short says %d mismatches, its arrangement has another count", cut.mismatches);
+        FUZZ_CHECK(cut.lowerBound <= result.mismatches && cut.mismatches >= result.mismatches,
+                   "a solve cut short bounds %d and finds %d, the minimum is %d", cut.lowerBound, cut.mismatches,
+                   result.mismatches);
+        FUZZ_CHECK(!cut.proven || cut.mismatches == result.mismatches, "a solve cut short proves %d, not %d",
+                   cut.mismatches, result.mismatches);
+    }
+
+    const solver::detail::Model model = solver::detail::buildModel(board);
+    if (n >= 2) {
+        std::vector<std::uint8_t> choice = solver::detail::greedyArrangement(model, std::chrono::steady_clock::time_point::max());
+        solver::detail::improveLocally(model, choice, std::chrono::steady_clock::time_point::max());
+        const solver::detail::Cost settled = solver::detail::costOf(model, choice);
+        for (std::size_t t = 0; t < choice.size(); ++t) {
+            std::vector<std::uint8_t> single = choice;
+            for (std::uint8_t o = 0; o < model.tiles[t].count; ++o) {
+                single[t] = o;
+                FUZZ_CHECK(solver::detail::costOf(model, single) >= settled, "turning tile %zu alone improves the quick arrangement", t);
+            }
+        }
+    }
 
     if (n <= kLargestTried) {
         const Cost best = bestByTrying(board);
