@@ -30,6 +30,9 @@ test: web-site web-test-deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+	cmake --preset float-cast
+	cmake --build --preset float-cast -j $(JOBS)
+	ctest --preset float-cast -j $(JOBS)
 	@tools/install-deps.sh fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
