@@ -10,7 +10,7 @@ tool's is its whole process (start, reading the board, solving, writing the answ
 solve alone beside it as the tool reports it. Prints one line per board and a summary; exits
 with 1 only when the two minima differ on a board the tool calls proven.
 
-usage: versus_z3.py KELVARO_SOLVE [--boards N] [--seed SEED ...]
+usage: versus_z3.py KELVARO_SOLVE [--boards N] [--seed SEED ...] [--sizes SIDExCOLORS ...] [--z3-seconds S]
 """
 import argparse
 import random
@@ -21,12 +21,9 @@ import time
 
 import z3
 
-SIZES = [(12, 2), (12, 3), (12, 4), (16, 2)]  # (side, colors)
+from boards import random_board
 
-
-def random_board(n, colors, seed):
-    rng = random.Random(seed)
-    return [[rng.randrange(colors) for _ in range(4)] for _ in range(n * n)]
+SIZES = [(12, 2), (12, 3), (12, 4), (16, 2), (20, 4), (24, 4), (32, 2)]  # (side, colors)
 
 
 def turned(tile, quarters):
@@ -101,13 +98,16 @@ def main():
     parser.add_argument("--boards", type=int, default=5, help="boards per size")
     parser.add_argument("--seed", type=int, action="append", help="repeat these seeds instead of drawing new ones")
     parser.add_argument("--z3-seconds", type=float, default=120, help="time allowed to z3 per board")
+    parser.add_argument("--sizes", nargs="+", help="only these sizes, as SIDExCOLORS (20x4)")
     args = parser.parse_args()
+    sizes = [tuple(map(int, s.split("x"))) for s in args.sizes] if args.sizes else SIZES
+    print(f"z3 is given {args.z3_seconds:g} s a board; kelvaro-solve runs without a time limit")
     draw = random.SystemRandom()
     print(f"{'side':>4} {'col':>3} {'seed':>10} {'tool min':>8} {'z3 min':>6} {'tool ms':>8} {'(solve)':>8} "
           f"{'z3 ms':>8} {'z3/tool':>7}  proven")
     failures = wrong = unfinished = 0
     ratios = []
-    for n, colors in SIZES:
+    for n, colors in sizes:
         seeds = args.seed or [draw.randrange(1 << 31) for _ in range(args.boards)]
         for seed in seeds:
             tiles = random_board(n, colors, seed)
