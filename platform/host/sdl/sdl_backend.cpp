@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <signal.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -120,6 +122,19 @@ std::string noDisplayMessage() {
            "; check that the display server runs and that this user may use it";
 }
 
+// SIGHUP (the terminal or session gone) and SIGQUIT end the program through its normal close,
+// as SDL makes SIGTERM and SIGINT do: the game kept, the one-copy socket removed. The handler
+// only notes the signal; the wait, which the signal cuts short, turns it into a close request.
+volatile std::sig_atomic_t closeSignalled = 0;
+void noteCloseSignal(int) { closeSignalled = 1; }
+
+void closeOnHangupAndQuit() {
+    struct sigaction action {};
+    action.sa_handler = noteCloseSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
+}
+
 std::int32_t floorDivide(std::int32_t a, std::int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
@@ -201,6 +216,13 @@ struct SdlBackend::Host {
             }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepMinimumSize(e.window.data1, e.window.data2);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    InputEvent input;
+                    const bool gone = e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN;
+                    input.kind = gone ? InputEvent::Kind::HostHidden : InputEvent::Kind::HostShown;
+                    queued.push_back(input);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     if (shown) redraw();
                 }
@@ -297,6 +319,7 @@ SdlBackend::SdlBackend(const WindowIdentity& identity) : host_(std::make_unique<
         host_->error = noDisplayMessage();
         return;
     }
+    closeOnHangupAndQuit();
     host_->scope = sdl::displayScope(SDL_GetCurrentVideoDriver(), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     SDL_Rect bounds{0, 0, kScreenWidth, kScreenHeight + kDecorationAllowance};
     SDL_GetDisplayUsableBounds(0, &bounds);
@@ -350,6 +373,12 @@ std::uint64_t SdlBackend::nowMs() { return SDL_GetTicks64(); }
 bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
     Host& h = *host_;
     for (;;) {
+        if (closeSignalled != 0) {
+            closeSignalled = 0;
+            InputEvent input;
+            input.kind = InputEvent::Kind::CloseRequest;
+            h.queued.push_back(input);
+        }
         if (!h.queued.empty()) {
             *out = h.queued.front();
             h.queued.pop_front();
