@@ -60,6 +60,8 @@ setup_others_folder_at_cache() {
   as_other mkdir -m 777 "$HOME/.cache/kelvaro"
 }
 setup_no_folder_at_all() { unset XDG_RUNTIME_DIR; export HOME="$work/$1/missing"; }
+# The runtime folder cannot take the lock (its kelvaro is a file): the cache folder does.
+setup_unusable_runtime() { touch "$XDG_RUNTIME_DIR/kelvaro"; }
 
 # name                      expected outcome
 cases="
@@ -67,6 +69,7 @@ private_runtime             one
 no_runtime                  one
 others_runtime              one
 long_runtime                one
+unusable_runtime            one
 empty_folder_at_socket      one
 full_folder_at_socket       message
 others_link_at_cache        message

@@ -103,12 +103,23 @@ MeetingPlace meetingPlace(const std::string& scope, const std::u16string& classN
     MeetingPlace place;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string base;
+    std::string why = runtime == nullptr ? "XDG_RUNTIME_DIR is not set"
+                                         : "XDG_RUNTIME_DIR is not a folder of this user closed to others";
     if (isPrivateRuntimeFolder(runtime)) {
-        base = runtime;
-    } else {
+        // A runtime folder that cannot take the lock and the socket (read-only, or its kelvaro
+        // folder not ours) gives way to the cache folder, as a missing one does.
+        std::string problem;
+        const int folder = openOwnFolder(runtime, &problem);
+        if (folder >= 0 && faccessat(folder, ".", W_OK, AT_EACCESS) == 0) {
+            base = runtime;
+            place.folder = folder;
+        } else {
+            if (folder >= 0) close(folder);
+            why = folder >= 0 ? "XDG_RUNTIME_DIR/kelvaro cannot be written" : problem;
+        }
+    }
+    if (place.folder < 0) {
         base = cacheBase();
-        const std::string why = runtime == nullptr ? "XDG_RUNTIME_DIR is not set"
-                                                   : "XDG_RUNTIME_DIR is not a folder of this user closed to others";
         if (base.empty()) {
             place.problem = "no private folder: " + why + ", and there is no home folder";
             return place;
@@ -117,9 +128,9 @@ MeetingPlace meetingPlace(const std::string& scope, const std::u16string& classN
             place.problem = "no private folder: " + why + ", and " + base + " cannot be made: " + std::strerror(errno);
             return place;
         }
+        place.folder = openOwnFolder(base, &place.problem);
+        if (place.folder < 0) return place;
     }
-    place.folder = openOwnFolder(base, &place.problem);
-    if (place.folder < 0) return place;
     place.folderPath = base + "/" + kFolderName;
     const std::string name = nameOf(scope, className);
     place.lockName = name + ".lock";
