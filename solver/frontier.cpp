@@ -162,11 +162,14 @@ class ParentLog {
 public:
     std::size_t size() const { return size_; }
     void append(const std::vector<std::int32_t>& parents, const std::vector<std::uint8_t>& options) {
-        for (std::size_t i = 0; i < parents.size(); ++i, ++size_) {
+        for (std::size_t i = 0; i < parents.size();) {
             if (size_ % kBlock == 0) blocks_.push_back(std::unique_ptr<Block>(new Block));  // left unset
             Block& block = *blocks_.back();
-            block.parent[size_ % kBlock] = parents[i];
-            block.option[size_ % kBlock] = options[i];
+            const std::size_t at = size_ % kBlock, count = std::min(kBlock - at, parents.size() - i);
+            std::copy_n(parents.begin() + static_cast<std::ptrdiff_t>(i), count, block.parent.begin() + static_cast<std::ptrdiff_t>(at));
+            std::copy_n(options.begin() + static_cast<std::ptrdiff_t>(i), count, block.option.begin() + static_cast<std::ptrdiff_t>(at));
+            i += count;
+            size_ += count;
         }
     }
     std::int32_t parent(std::size_t i) const { return blocks_[i / kBlock]->parent[i % kBlock]; }
