@@ -3,7 +3,8 @@
 #   install-deps.sh build|play|test|bench|fuzz|web|deb ...
 set -eu
 declare -A groups=(
-  [build]="cmake g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libstb-dev scdoc liblcms2-dev"
+  [build]="cmake g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libstb-dev scdoc liblcms2-dev
+          python3"
   [play]="libsdl2-dev libx11-dev"
   [test]="libsdl2-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev fonts-dejavu-extra
          desktop-file-utils appstream man-db dpkg-dev file lintian"
