@@ -56,7 +56,7 @@ void tilesToRedraw(const FrameInputs& before, const FrameInputs& now, std::vecto
     const std::int32_t n = now.screen.gridSide;
     tiles.clear();
     // Most ticks change nothing: one comparison of every tile's bytes says so.
-    if (std::memcmp(before.tiles.data(), now.tiles.data(), now.tiles.size() * sizeof(TileInputs)) == 0) return;
+    if (now.tiles.empty() || std::memcmp(before.tiles.data(), now.tiles.data(), now.tiles.size() * sizeof(TileInputs)) == 0) return;
     std::array<bool, kLargestDrawnSide * kLargestDrawnSide> redraw{};
     for (std::int32_t r = 0; r < n; ++r)
         for (std::int32_t c = 0; c < n; ++c) {
