@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "platform/drawing/resources.h"
+#include "platform/drawing/resources/packed_indices.h"
 
 namespace {
 
@@ -163,7 +164,36 @@ void checkReadsBack(const Bytes& bytes, Reader reader, const std::string& where)
     if (!reader(std::span<const std::uint8_t>(bytes), &why)) fail(where, "compiled layout does not read back: " + why);
 }
 
-// A .bmp file without its file header, the pixel rows placed right after the color table.
+// An 8-bit bitmap's rows coded as packed indices when that is smaller; the packed form is
+// decoded again and must give the very pixels of the plain one.
+Bytes packedIfSmaller(Bytes bitmap, const platform::DecodedImage& plain, const fs::path& path, const std::string& where) {
+    const std::uint32_t headerSize = le(bitmap, 0, 4);
+    const std::uint32_t bits = le(bitmap, 14, 2);
+    const std::uint32_t compression = le(bitmap, 16, 4);
+    std::uint32_t colors = le(bitmap, 32, 4);
+    if (bits != 8 || compression != 0) return bitmap;
+    if (colors == 0) colors = 256;
+    const std::size_t tableEnd = headerSize + 4u * colors;
+    const std::size_t rowBytes = (static_cast<std::size_t>(plain.width) * 8 + 31) / 32 * 4;
+    const std::span<const std::uint8_t> rows(bitmap.data() + tableEnd, rowBytes * static_cast<std::size_t>(plain.height));
+    const Bytes coded = platform::packIndices(rows);
+    if (coded.size() >= rows.size()) return bitmap;
+    Bytes packed(bitmap.begin(), bitmap.begin() + static_cast<std::ptrdiff_t>(tableEnd));
+    const auto put32 = [&packed](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) packed[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    put32(16, platform::kPackedIndices);
+    put32(20, static_cast<std::uint32_t>(coded.size()));
+    packed.insert(packed.end(), coded.begin(), coded.end());
+    std::string why;
+    const auto unpacked = platform::decodeBitmap(packed, &why);
+    if (!unpacked) fail(where, path.string() + ": packed rows do not read back: " + why);
+    if (unpacked->pixels != plain.pixels) fail(where, path.string() + ": packed rows read back as other pixels");
+    return packed;
+}
+
+// A .bmp file without its file header, the pixel rows placed right after the color table;
+// 8-bit rows packed when that is smaller.
 Bytes bitmapResource(const fs::path& path, const std::string& where) {
     const Bytes file = readFile(path, where);
     if (file.size() < 18 || file[0] != 'B' || file[1] != 'M') fail(where, path.string() + " is not a .bmp file");
@@ -180,8 +210,9 @@ Bytes bitmapResource(const fs::path& path, const std::string& where) {
     Bytes out(file.begin() + 14, file.begin() + static_cast<std::ptrdiff_t>(tableEnd));
     out.insert(out.end(), file.begin() + pixelOffset, file.end());
     std::string why;
-    if (!platform::decodeBitmap(out, &why)) fail(where, path.string() + ": " + why);
-    return out;
+    const auto plain = platform::decodeBitmap(out, &why);
+    if (!plain) fail(where, path.string() + ": " + why);
+    return packedIfSmaller(std::move(out), *plain, path, where);
 }
 
 struct Resource {

@@ -1,6 +1,7 @@
 // Decoding device-independent bitmaps, checking every size, offset and count against the bytes.
 #include "platform/drawing/resources.h"
 #include "platform/drawing/resources/byte_reader.h"
+#include "platform/drawing/resources/packed_indices.h"
 
 namespace platform {
 namespace {
@@ -48,7 +49,8 @@ std::optional<DecodedImage> decodeBitmap(std::span<const std::uint8_t> bytes, st
     if (planes != 1) return reject("plane count " + std::to_string(planes) + " is not 1");
     if (bits != 8 && bits != 24 && bits != 32)
         return reject(std::to_string(bits) + " bits per pixel are not supported (8, 24 or 32)");
-    if (compression != kUncompressed) return reject("compression " + std::to_string(compression) + " is not supported");
+    const bool packed = compression == kPackedIndices && bits == 8;
+    if (compression != kUncompressed && !packed) return reject("compression " + std::to_string(compression) + " is not supported");
 
     const std::uint32_t tableEntries = colorsUsed == 0 && bits == 8 ? 256u : colorsUsed;
     if (tableEntries > 256) return reject("color table of " + std::to_string(tableEntries) + " entries exceeds 256");
@@ -58,12 +60,25 @@ std::optional<DecodedImage> decodeBitmap(std::span<const std::uint8_t> bytes, st
                       std::to_string(tableEnd) + ", past the " + std::to_string(bytes.size()) + " bytes");
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
     const std::uint64_t pixelBytes = rowBytes * static_cast<std::uint64_t>(height);
-    if (imageSize != 0 && imageSize < pixelBytes)
-        return reject("image size " + std::to_string(imageSize) + " is less than the " + std::to_string(pixelBytes) +
-                      " bytes its rows need");
-    if (tableEnd + pixelBytes > bytes.size())
-        return reject("pixel rows need " + std::to_string(pixelBytes) + " bytes after byte " + std::to_string(tableEnd) +
-                      ", only " + std::to_string(bytes.size() - tableEnd) + " are there");
+    std::vector<std::uint8_t> unpacked;
+    std::span<const std::uint8_t> rows;
+    if (packed) {
+        if (tableEnd + imageSize > bytes.size())
+            return reject("packed rows of " + std::to_string(imageSize) + " bytes after byte " + std::to_string(tableEnd) +
+                          " end past the " + std::to_string(bytes.size()) + " bytes");
+        auto decoded = unpackIndices(bytes.subspan(static_cast<std::size_t>(tableEnd), imageSize), static_cast<std::size_t>(pixelBytes));
+        if (!decoded) return reject("packed rows of " + std::to_string(imageSize) + " bytes end before their pixels");
+        unpacked = std::move(*decoded);
+        rows = unpacked;
+    } else {
+        if (imageSize != 0 && imageSize < pixelBytes)
+            return reject("image size " + std::to_string(imageSize) + " is less than the " + std::to_string(pixelBytes) +
+                          " bytes its rows need");
+        if (tableEnd + pixelBytes > bytes.size())
+            return reject("pixel rows need " + std::to_string(pixelBytes) + " bytes after byte " + std::to_string(tableEnd) +
+                          ", only " + std::to_string(bytes.size() - tableEnd) + " are there");
+        rows = bytes.subspan(static_cast<std::size_t>(tableEnd), static_cast<std::size_t>(pixelBytes));
+    }
 
     image.width = width;
     image.height = static_cast<std::int32_t>(height);
@@ -71,7 +86,6 @@ std::optional<DecodedImage> decodeBitmap(std::span<const std::uint8_t> bytes, st
     const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     image.pixels.resize(count);
     if (bits == 8) image.indices.resize(count);
-    const std::span<const std::uint8_t> rows = bytes.subspan(static_cast<std::size_t>(tableEnd), static_cast<std::size_t>(pixelBytes));
     for (std::int32_t y = 0; y < image.height; ++y) {
         const std::int32_t stored = topDown ? y : image.height - 1 - y;
         const std::span<const std::uint8_t> row = rows.subspan(static_cast<std::size_t>(rowBytes) * stored, static_cast<std::size_t>(rowBytes));
