@@ -13,9 +13,10 @@ const CLIENT_TOP = 26;
 const GRID_CENTRE = [120, CLIENT_TOP + 133];
 const BANNER_ON_SCREEN = { left: 20, top: CLIENT_TOP + 64, width: 220, height: 132 };
 
-// The screen above the menu bar, whose buttons grey and light as the moves change.
+// The screen between the navigation bar, whose clock and moves run on, and the menu bar, whose
+// buttons grey and light as the moves change.
 const BAR_TOP = 294;
-export const aboveBar = (shot) => shot.data.subarray(0, BAR_TOP * 240 * 4);
+export const aboveBar = (shot) => shot.data.subarray(CLIENT_TOP * 240 * 4, BAR_TOP * 240 * 4);
 
 export const isWhite = ([r, g, b]) => r === 255 && g === 255 && b === 255;
 const isBlack = ([r, g, b]) => r === 0 && g === 0 && b === 0;

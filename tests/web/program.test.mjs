@@ -189,7 +189,7 @@ describe('the program in the browser', () => {
     const was = edgesOf(before), now = edgesOf(after);
     for (let i = 0; i < side * side; i++) if (i !== side + 2) assert.equal(now[i], was[i], `tile ${i % side}, ${Math.floor(i / side)}`);
     await screen.page.keyboard.press('Control+z');
-    await screen.waitForScreen((s) => aboveBar(s).equals(aboveBar(before)), 'every pixel above the bar as before the turn');
+    await screen.waitForScreen((s) => aboveBar(s).equals(aboveBar(before)), 'every pixel between the bars as before the turn');
 
     // The page takes the Ctrl keys the program uses from the browser and leaves it the others.
     await screen.page.evaluate(() => {
