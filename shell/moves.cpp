@@ -13,12 +13,18 @@ std::optional<core::GridCell>& lastTurned() { return shellContext().lastTurnedTi
 
 bool inGame() { return core::theGame().state != core::GameState::Idle; }
 
-// After a move taken back or made again: a won board that changed is in play again, and a
-// hint's frame, which showed the tile the hint turned, goes.
-void changed(bool boardChanged) {
-    if (!boardChanged) return;
+// A move taken back or made again by `step`: a won board that changed is in play again (a
+// move that turned a tile of one color all round leaves it as it was, and won), and a hint's
+// frame, which showed the tile the hint turned, goes.
+void moveThroughHistory(bool (*step)(core::Board&, core::History&)) {
+    if (!inGame()) return;
+    core::Board& board = core::theGame().board;
+    const core::Board before = board;
+    if (!step(board, core::theHistory())) return;
     gameChanged();
-    if (core::theGame().state == core::GameState::Solved) core::theGame().state = core::GameState::Playing;
+    if (core::theGame().state == core::GameState::Solved && !(board == before)) {
+        core::theGame().state = core::GameState::Playing;
+    }
     frameView().hintTile.reset();
 }
 
@@ -48,17 +54,9 @@ void recordTurnsSince(const core::Board& before, std::optional<core::GridCell> t
     gameChanged();
 }
 
-void undoMove() {
-    if (inGame()) changed(core::undoMove(core::theGame().board, core::theHistory()));
-}
-
-void redoMove() {
-    if (inGame()) changed(core::redoMove(core::theGame().board, core::theHistory()));
-}
-
-void startOver() {
-    if (inGame()) changed(core::startOver(core::theGame().board, core::theHistory()));
-}
+void undoMove() { moveThroughHistory(core::undoMove); }
+void redoMove() { moveThroughHistory(core::redoMove); }
+void startOver() { moveThroughHistory(core::startOver); }
 
 std::optional<core::GridCell> lastTurnedTile() { return lastTurned(); }
 
