@@ -95,6 +95,9 @@ bool onGameKey(platform::WindowHandle window, std::uint32_t virtualKey) {
         case 'M':
             frameView().marksRequested = !frameView().marksRequested;
             return true;
+        case 'N':  // as Ctrl+N, for a browser that keeps Ctrl+N for itself
+            runDialog(window, IDD_NEWGAME, newGameDialogProc);
+            return true;
         default: return false;
     }
 }

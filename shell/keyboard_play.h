@@ -1,7 +1,8 @@
 // Playing with the keys, on the main window: the arrows (the handheld's direction pad) move a
 // cursor over the tiles, Enter or Space (the pad's centre) turns the tile under it, and Ctrl
-// with Z, Y, R, N and T undoes, redoes, starts over, opens New Game with the last sizes and
-// opens Statistics. M shows or hides the spheres' marks (always shown from five colors on).
+// with Z, Y, R, N and T undoes, redoes, starts over, opens New Game with the last sizes (N alone
+// too, as a browser keeps Ctrl+N) and opens Statistics. M shows or hides the spheres' marks
+// (always shown from five colors on).
 #pragma once
 
 #include <cstdint>

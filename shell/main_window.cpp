@@ -130,7 +130,9 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
             tapAt(second, core::kAnticlockwise);
             return 0;
         case platform::event::KeyDown:
-            if (onGameKey(window, first)) return 0;
+        case platform::event::KeyUp:
+            if (menuBarHandle() != 0 && platform::menuBarKey(menuBarHandle(), event, first)) return 0;
+            if (event == platform::event::KeyDown && onGameKey(window, first)) return 0;
             return platform::defaultEventProc(window, event, first, second);
         default:
             return platform::defaultEventProc(window, event, first, second);

@@ -29,6 +29,7 @@ inline constexpr std::uint32_t Right = 0x27;
 inline constexpr std::uint32_t Down = 0x28;
 inline constexpr std::uint32_t End = 0x23;
 inline constexpr std::uint32_t Delete = 0x2E;
+inline constexpr std::uint32_t F10 = 0x79;
 }  // namespace key
 
 class Storage;

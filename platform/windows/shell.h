@@ -2,8 +2,8 @@
 // and the setting-change handler.
 //
 // Implements: a menu bar along the bottom 26 pixels built from a menu-bar layout and a menu
-// resource, whose text buttons open their drop-down menus upward and send the chosen command
-// to the owner, and sized to the screen below the navigation bar, optionally with the "ok"
+// resource, whose text buttons open their drop-down menus upward, from the stylus or the
+// keyboard, and send the chosen command to the owner, and sized to the screen below the navigation bar, optionally with the "ok"
 // control; an on-screen keyboard that types into the focused control.
 // icon buttons to the right of the text buttons, greyed or pressed in as the owner says.
 // Lacks: the shell's new-item menu, input methods other than the keyboard panel.
@@ -33,6 +33,13 @@ static_assert(sizeof(MenuBarRequest) == 32);
 // item arrives at the owner as Command (item command, 0); while the owner is disabled (a modal
 // dialog runs) the bar opens nothing.
 bool createMenuBar(MenuBarRequest* request);
+
+// The keyboard on a menu bar, handed the key-downs and key-ups its owner gets: F10, or Alt
+// pressed and released alone, opens the first menu with the item next to the bar selected (or
+// closes the open one); while a menu is open, Up and Down move the selection, Left and Right go
+// to the next menu, Enter chooses and Escape closes, and no key goes further. True when the key
+// was the bar's.
+bool menuBarKey(WindowHandle bar, std::uint32_t keyEvent, std::uint32_t virtualKey);
 
 // An icon button of a menu bar: `width` pixels from `left` across the bar, its whole height.
 // Its icon is cell `cell` (cells of `width` pixels side by side) of a grey-level bitmap, white

@@ -90,9 +90,13 @@ void queueAction(session::ProgramSession& s, Choices& c, bool& shortWindow, cons
             tap({x, static_cast<std::int32_t>(c.below(platform::kScreenHeight))}, 0);
             break;
         }
-        case 4: case 5:  // the cursor, turns at it, marks on and off
-            s.key(kPlayKeys[c.below(kPlayKeys.size())], c.below(4) == 0, false);
+        case 4: case 5: {  // the cursor, turns at it, marks on and off; an open menu's selection
+            const std::uint32_t key = kPlayKeys[c.below(kPlayKeys.size())];
+            const bool shift = c.below(4) == 0;
+            // Enter in an open menu chooses its selected item, which may be Exit.
+            if (!(menuOpen && key == platform::key::Return)) s.key(key, shift, false);
             break;
+        }
         case 6:  // undo, redo, restart, New Game
             s.key(kControlKeys[c.below(kControlKeys.size())], false, true);
             break;

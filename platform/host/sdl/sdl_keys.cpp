@@ -30,6 +30,7 @@ std::uint32_t virtualKeyFor(std::int32_t code) {
         case SDLK_RIGHT: return key::Right;
         case SDLK_DOWN: return key::Down;
         case SDLK_DELETE: return key::Delete;
+        case SDLK_F10: return key::F10;
         default: return 0;
     }
 }

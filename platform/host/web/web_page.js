@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
     NAMED_KEYS: {
       'Backspace': 0x08, 'Tab': 0x09, 'Enter': 0x0D, 'Shift': 0x10, 'Control': 0x11, 'Alt': 0x12,
       'Escape': 0x1B, ' ': 0x20, 'End': 0x23, 'Home': 0x24, 'ArrowLeft': 0x25,
-      'ArrowUp': 0x26, 'ArrowRight': 0x27, 'ArrowDown': 0x28, 'Delete': 0x2E,
+      'ArrowUp': 0x26, 'ArrowRight': 0x27, 'ArrowDown': 0x28, 'Delete': 0x2E, 'F10': 0x79,
     },
     canvas: null,
     context: null,
@@ -119,7 +119,9 @@ mergeInto(LibraryManager.library, {
       // but for the Ctrl keys the program claims.
       var keepFromBrowser = function(event, key) {
         var claimed = event.ctrlKey && !event.altKey && !event.metaKey && page.claimedControlKeys.indexOf(key) >= 0;
-        if (claimed || (!event.ctrlKey && !event.altKey && !event.metaKey)) event.preventDefault();
+        // Alt alone opens the program's menu, not the browser's.
+        var altAlone = event.key === 'Alt' && !event.ctrlKey && !event.metaKey;
+        if (claimed || altAlone || (!event.ctrlKey && !event.altKey && !event.metaKey)) event.preventDefault();
       };
       page.listen(document, 'keydown', function(event) {
         var key = page.virtualKey(event), character = page.typedCharacter(event);

@@ -38,6 +38,7 @@ struct MenuBarState {
     std::int32_t openButton = -1;     // whose menu is open
     std::int32_t pressedButton = -1;  // a plain command button under the stylus
     Bitmap* icons = nullptr;          // the icon buttons' cells, white for nothing, black for ink
+    bool altAlone = false;            // Alt is down and no other key went down since
 };
 
 MenuBarState* stateOf(WindowHandle bar) { return recordOf<MenuBarState>(bar, kMenuBarClass); }
@@ -115,6 +116,47 @@ void openButtonMenu(WindowHandle bar, MenuBarState& state, std::int32_t index) {
     state.openButton = index;
     state.popup = openMenuPopup(bar, screenRect, state.menu.subMenus[static_cast<std::size_t>(button.subMenu)]);
     redraw(bar);
+}
+
+// The next drop-down button from `from` by `step`, wrapping; -1 when there is none.
+std::int32_t nextDropDown(const MenuBarState& state, std::int32_t from, std::int32_t step) {
+    const auto count = static_cast<std::int32_t>(state.buttons.size());
+    std::int32_t at = from;
+    for (std::int32_t tried = 0; tried < count; ++tried) {
+        at = ((at + step) % count + count) % count;
+        const BarButton& button = state.buttons[static_cast<std::size_t>(at)];
+        if (button.dropDown && button.enabled) return at;
+    }
+    return -1;
+}
+
+void openFromKeyboard(WindowHandle bar, MenuBarState& state, std::int32_t index) {
+    if (index < 0) return;
+    openButtonMenu(bar, state, index);
+    selectItemNearestBar(state.popup);
+}
+
+// F10 or Alt alone: the first menu opens, or the open one closes.
+void toggleFromKeyboard(WindowHandle bar, MenuBarState& state) {
+    if (state.popup != 0) closeMenuOf(bar);
+    else openFromKeyboard(bar, state, nextDropDown(state, -1, 1));
+}
+
+// A key while a menu is open; every key is the menu's then.
+void keyInOpenMenu(WindowHandle bar, MenuBarState& state, std::uint32_t virtualKey) {
+    switch (virtualKey) {
+    case key::Up: moveMenuSelection(state.popup, -1); break;
+    case key::Down: moveMenuSelection(state.popup, 1); break;
+    case key::Left: openFromKeyboard(bar, state, nextDropDown(state, state.openButton, -1)); break;
+    case key::Right: openFromKeyboard(bar, state, nextDropDown(state, state.openButton, 1)); break;
+    case key::Escape: closeMenuOf(bar); break;
+    case key::Return: {
+        const std::int32_t command = selectedMenuCommand(state.popup);
+        if (command >= 0) sendMenuCommand(bar, static_cast<std::uint16_t>(command));
+        break;
+    }
+    default: break;
+    }
 }
 
 std::optional<MenuBarState> buildState(const MenuBarRequest& request) {
@@ -252,6 +294,27 @@ bool addMenuBarIconButtons(WindowHandle bar, Instance instance, std::int32_t bit
         state->buttons.push_back(std::move(button));
     }
     invalidate(bar, nullptr);
+    return true;
+}
+
+bool menuBarKey(WindowHandle bar, std::uint32_t keyEvent, std::uint32_t virtualKey) {
+    controls::MenuBarState* state = controls::stateOf(bar);
+    if (state == nullptr || !isWindowEnabled(state->owner)) return false;
+    if (keyEvent == event::KeyUp) {
+        const bool alone = virtualKey == key::Alt && state->altAlone;
+        state->altAlone = false;
+        if (alone) controls::toggleFromKeyboard(bar, *state);
+        return alone;
+    }
+    if (keyEvent != event::KeyDown) return false;
+    state->altAlone = virtualKey == key::Alt;
+    if (virtualKey == key::Alt) return false;
+    if (virtualKey == key::F10) {
+        controls::toggleFromKeyboard(bar, *state);
+        return true;
+    }
+    if (state->popup == 0) return false;
+    controls::keyInOpenMenu(bar, *state, virtualKey);
     return true;
 }
 

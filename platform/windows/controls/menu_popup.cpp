@@ -79,6 +79,37 @@ bool insideClient(WindowHandle popup, Point point) {
 
 }  // namespace
 
+void selectItemNearestBar(WindowHandle popup) {
+    PopupState* state = stateOf(popup);
+    if (state == nullptr) return;
+    for (std::int32_t i = static_cast<std::int32_t>(state->items.size()) - 1; i >= 0; --i) {
+        if (selectable(state->items[static_cast<std::size_t>(i)])) {
+            setHighlight(popup, *state, i);
+            return;
+        }
+    }
+}
+
+void moveMenuSelection(WindowHandle popup, std::int32_t step) {
+    PopupState* state = stateOf(popup);
+    if (state == nullptr) return;
+    const auto count = static_cast<std::int32_t>(state->items.size());
+    std::int32_t at = state->highlight < 0 ? (step > 0 ? -1 : count) : state->highlight;
+    for (std::int32_t tried = 0; tried < count; ++tried) {
+        at = ((at + step) % count + count) % count;
+        if (selectable(state->items[static_cast<std::size_t>(at)])) {
+            setHighlight(popup, *state, at);
+            return;
+        }
+    }
+}
+
+std::int32_t selectedMenuCommand(WindowHandle popup) {
+    const PopupState* state = stateOf(popup);
+    if (state == nullptr || state->highlight < 0) return -1;
+    return state->items[static_cast<std::size_t>(state->highlight)].command;
+}
+
 WindowHandle openMenuPopup(WindowHandle bar, Rect buttonScreenRect, const SubMenu& menu) {
     auto state = std::make_unique<PopupState>();
     state->bar = bar;

@@ -21,6 +21,12 @@ WindowHandle openMenuPopup(WindowHandle bar, Rect buttonScreenRect, const SubMen
 void menuPopupClosed(WindowHandle bar, Point reopenAt);
 // Closes the menu without a tap (the bar goes away, or a command was chosen).
 void closeMenuOf(WindowHandle bar);
+// The keyboard in an open menu: the item nearest the bar selected, the selection moved by a
+// step over the items that can be chosen (wrapping), and the command of the selected item (-1
+// for none).
+void selectItemNearestBar(WindowHandle popup);
+void moveMenuSelection(WindowHandle popup, std::int32_t step);
+std::int32_t selectedMenuCommand(WindowHandle popup);
 // A command chosen from the bar's menu goes to the bar's owner.
 void sendMenuCommand(WindowHandle bar, std::uint16_t command);
 
