@@ -1,4 +1,4 @@
-// The dialog procedures: three information dialogs closed by Done, and New Game.
+// The dialog procedures: the information dialogs closed by Done (the Keys page among them), and New Game.
 #include "shell/dialogs.h"
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "resources/ids.h"
 #include "shell/app.h"
 #include "shell/keeping.h"
+#include "shell/key_list.h"
 #include "shell/number_text.h"
 #include "shell/moves.h"
 
@@ -113,6 +114,22 @@ std::int32_t howToPlayDialogProc(platform::WindowHandle dialog, std::uint32_t ev
 
 std::int32_t gameOptionsDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
                                    std::uint32_t) {
+    return informationDialogProc(dialog, event, first);
+}
+
+std::u16string keysPageText() {
+    std::u16string text;
+    for (const KeyUse& use : kKeyUses) text += std::u16string(use.keys) + u": " + use.action + u"\n";
+    text += u"\nMarks (with M, or from five colors on):";
+    for (std::size_t i = 0; i < kColorMarks.size(); ++i) {
+        text += std::u16string(i == 0 ? u" " : u", ") + kColorMarks[i].color + u" " + kColorMarks[i].mark;
+    }
+    return text + u".";
+}
+
+std::int32_t keysDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
+                            std::uint32_t) {
+    if (event == platform::event::DialogStart) platform::setControlText(dialog, IDC_KEYS_TEXT, keysPageText().c_str());
     return informationDialogProc(dialog, event, first);
 }
 

@@ -1,7 +1,8 @@
-// The four dialogs: About, New Game, How To Play and Game Options.
+// The dialogs: About, New Game, How To Play, Game Options and the Keys page.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/drawing/types.h"
 #include "platform/windows/dialogs.h"
@@ -28,5 +29,10 @@ std::int32_t howToPlayDialogProc(platform::WindowHandle dialog, std::uint32_t ev
                                  std::uint32_t second);
 std::int32_t gameOptionsDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
                                    std::uint32_t second);
+// The Keys page, an information dialog whose text comes from the key list.
+std::int32_t keysDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
+                            std::uint32_t second);
+// The Keys page's text: every key and button with what it does, then the marks.
+std::u16string keysPageText();
 
 }  // namespace shell

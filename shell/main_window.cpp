@@ -58,6 +58,9 @@ std::int32_t onCommand(platform::WindowHandle window, std::uint32_t first, std::
         case IDM_BAR_STATISTICS:
             showStatistics(window);
             return 0;
+        case IDM_HELP_KEYS:
+            runDialog(window, IDD_KEYS, keysDialogProc);
+            return 0;
         case IDM_MAIN_HINT:
             giveHint(window);
             return 0;

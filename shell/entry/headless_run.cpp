@@ -33,9 +33,10 @@ MenuPlace placeOf(MenuItem item) {
         case MenuItem::SolvePuzzle: return {kMainButton, 242};
         case MenuItem::Hint: return {kMainButton, 262};
         case MenuItem::NewGame: return {kMainButton, 282};
-        case MenuItem::About: return {kHelpButton, 242};
-        case MenuItem::HowToPlay: return {kHelpButton, 262};
-        case MenuItem::GameOptions: return {kHelpButton, 282};
+        case MenuItem::About: return {kHelpButton, 222};
+        case MenuItem::HowToPlay: return {kHelpButton, 242};
+        case MenuItem::GameOptions: return {kHelpButton, 262};
+        case MenuItem::Keys: return {kHelpButton, 282};
     }
     return {kMainButton, 282};
 }

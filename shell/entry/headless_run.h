@@ -48,7 +48,7 @@ platform::Point clientToScreen(std::int32_t x, std::int32_t y);
 // The centre of tile (column, row) of a grid of side n.
 platform::Point tileCentre(std::int32_t n, std::int32_t column, std::int32_t row);
 
-enum class MenuItem { Exit, SolvePuzzle, Hint, NewGame, About, HowToPlay, GameOptions };
+enum class MenuItem { Exit, SolvePuzzle, Hint, NewGame, About, HowToPlay, GameOptions, Keys };
 // Opens the item's drop-down menu and chooses the item.
 void chooseMenuItem(Script& script, MenuItem item);
 

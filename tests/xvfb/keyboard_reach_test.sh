@@ -54,13 +54,13 @@ echo "F10, Up, Enter gave a Hint"
 
 # Each dialog: the keys that open it, then Esc.
 for keys in "F10 Right Down Return" "F10 Right Down Down Return" "F10 Right Down Down Down Return" \
-            "alt Return"; do
+            "F10 Right Return" "alt Return"; do
   key $keys
   poll dialog_open || fail "$keys opened no dialog"
   key Escape
   poll no_dialog || fail "Esc did not close the dialog opened by $keys"
 done
-echo "Esc closed About, How To Play, Game Options and New Game"
+echo "Esc closed About, How To Play, Game Options, Keys and New Game"
 
 quit_with_ctrl_q
 wait_exit "$app" 10; app=""

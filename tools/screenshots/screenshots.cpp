@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     headless_run::tap(script, headless_run::boxesField());
     shoot(script, dir + "/new-game.png", failed);
     headless_run::tap(script, headless_run::cancelButton());
+    headless_run::chooseMenuItem(script, MenuItem::Keys);
+    shoot(script, dir + "/keys.png", failed);
+    headless_run::press(script, platform::key::Escape);
 
     headless_run::startNewGame(script, u"5", u"4");
     headless_run::wait(script, 100);
