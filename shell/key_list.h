@@ -12,7 +12,7 @@ struct KeyUse {
 };
 
 // Each fits one line of the Keys page.
-inline constexpr std::array<KeyUse, 15> kKeyUses = {{
+inline constexpr std::array<KeyUse, 17> kKeyUses = {{
     {u"Tap a tile", u"turn it clockwise"},
     {u"Hold a tile half a second", u"anticlockwise"},
     {u"Right click, Shift+tap", u"turn it anticlockwise"},
@@ -20,9 +20,11 @@ inline constexpr std::array<KeyUse, 15> kKeyUses = {{
     {u"Redo button, Ctrl+Y, Ctrl+Shift+Z", u"redo"},
     {u"Start over button, Ctrl+R", u"all tiles back"},
     {u"Marks button, M", u"show or hide the marks"},
+    {u"Statistics button, Ctrl+T", u"records"},
     {u"Arrows", u"move the frame over the tiles"},
     {u"Enter, Space", u"turn the framed tile"},
-    {u"Backspace, Shift+Enter/Space", u"turn it back"},
+    {u"Enter, tap, on the title", u"continue"},
+    {u"Backspace, Shift+Enter/Space", u"back"},
     {u"N, Ctrl+N", u"New Game with the last sizes"},
     {u"F10, Alt alone", u"menus: arrows, Enter, Esc"},
     {u"Esc", u"close a dialog, cancel New Game"},
