@@ -176,7 +176,7 @@ Bytes packedIfSmaller(Bytes bitmap, const platform::DecodedImage& plain, const f
     const std::size_t tableEnd = headerSize + 4u * colors;
     const std::size_t rowBytes = (static_cast<std::size_t>(plain.width) * 8 + 31) / 32 * 4;
     const std::span<const std::uint8_t> rows(bitmap.data() + tableEnd, rowBytes * static_cast<std::size_t>(plain.height));
-    const Bytes coded = platform::packIndices(rows);
+    const Bytes coded = platform::packIndices(rows, rowBytes);
     if (coded.size() >= rows.size()) return bitmap;
     Bytes packed(bitmap.begin(), bitmap.begin() + static_cast<std::ptrdiff_t>(tableEnd));
     const auto put32 = [&packed](std::size_t at, std::uint32_t value) {

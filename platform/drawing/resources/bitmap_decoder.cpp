@@ -66,7 +66,8 @@ std::optional<DecodedImage> decodeBitmap(std::span<const std::uint8_t> bytes, st
         if (tableEnd + imageSize > bytes.size())
             return reject("packed rows of " + std::to_string(imageSize) + " bytes after byte " + std::to_string(tableEnd) +
                           " end past the " + std::to_string(bytes.size()) + " bytes");
-        auto decoded = unpackIndices(bytes.subspan(static_cast<std::size_t>(tableEnd), imageSize), static_cast<std::size_t>(pixelBytes));
+        auto decoded = unpackIndices(bytes.subspan(static_cast<std::size_t>(tableEnd), imageSize), static_cast<std::size_t>(pixelBytes),
+                                     static_cast<std::size_t>(rowBytes));
         if (!decoded) return reject("packed rows of " + std::to_string(imageSize) + " bytes end before their pixels");
         unpacked = std::move(*decoded);
         rows = unpacked;

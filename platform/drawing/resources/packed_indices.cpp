@@ -6,19 +6,9 @@ namespace {
 
 constexpr int kProbabilityBits = 11;
 constexpr std::uint16_t kHalf = 1u << (kProbabilityBits - 1);
-constexpr int kAdaptShift = 4;
+constexpr int kAdaptShift = 3;
 constexpr std::uint32_t kTop = 1u << 24;
-constexpr std::size_t kMostBytesPerCodedByte = 100;
-
-// One probability of a zero per node of a byte's bit tree, per value of the byte before it.
-class Model {
-public:
-    Model() : probabilities_(256 * 256, kHalf) {}
-    std::uint16_t* tree(std::uint8_t previous) { return &probabilities_[256u * previous]; }
-
-private:
-    std::vector<std::uint16_t> probabilities_;
-};
+constexpr std::size_t kMostBytesPerCodedByte = 256;
 
 void adapt(std::uint16_t& probability, bool one) {
     if (one)
@@ -27,9 +17,35 @@ void adapt(std::uint16_t& probability, bool one) {
         probability = static_cast<std::uint16_t>(probability + (((1u << kProbabilityBits) - probability) >> kAdaptShift));
 }
 
+// Two guesses of each bit, one learnt per value of the byte before, one per value of the byte a
+// row above (the byte before on the first row), each a probability of a zero per node of the
+// byte's bit tree; a bit is coded with their mean.
+class Model {
+public:
+    explicit Model(std::size_t rowBytes) : rowBytes_(rowBytes), probabilities_(2 * 256 * 256, kHalf) {}
+
+    void start(std::span<const std::uint8_t> done) {
+        const std::uint8_t previous = done.empty() ? 0 : done.back();
+        const std::uint8_t above = rowBytes_ != 0 && done.size() >= rowBytes_ ? done[done.size() - rowBytes_] : previous;
+        left_ = &probabilities_[256u * previous];
+        up_ = &probabilities_[256u * (256u + above)];
+    }
+    std::uint32_t probability(unsigned node) const { return (left_[node] + up_[node] + 1u) / 2; }
+    void learn(unsigned node, bool one) {
+        adapt(left_[node], one);
+        adapt(up_[node], one);
+    }
+
+private:
+    std::size_t rowBytes_;
+    std::vector<std::uint16_t> probabilities_;
+    std::uint16_t* left_ = nullptr;
+    std::uint16_t* up_ = nullptr;
+};
+
 class Encoder {
 public:
-    void bit(std::uint16_t& probability, bool one) {
+    void bit(std::uint32_t probability, bool one) {
         const std::uint32_t bound = (range_ >> kProbabilityBits) * probability;
         if (one) {
             low_ += bound;
@@ -37,7 +53,6 @@ public:
         } else {
             range_ = bound;
         }
-        adapt(probability, one);
         while (range_ < kTop) {
             range_ <<= 8;
             shiftLow();
@@ -78,7 +93,7 @@ public:
         for (int i = 0; i < 5; ++i) code_ = (code_ << 8) | next();
     }
 
-    bool bit(std::uint16_t& probability) {
+    bool bit(std::uint32_t probability) {
         const std::uint32_t bound = (range_ >> kProbabilityBits) * probability;
         const bool one = code_ >= bound;
         if (one) {
@@ -87,7 +102,6 @@ public:
         } else {
             range_ = bound;
         }
-        adapt(probability, one);
         while (range_ < kTop) {
             range_ <<= 8;
             code_ = (code_ << 8) | next();
@@ -113,38 +127,41 @@ private:
 
 }  // namespace
 
-std::vector<std::uint8_t> packIndices(std::span<const std::uint8_t> indices) {
-    Model model;
+std::vector<std::uint8_t> packIndices(std::span<const std::uint8_t> indices, std::size_t rowBytes) {
+    Model model(rowBytes);
     Encoder encoder;
-    std::uint8_t previous = 0;
-    for (const std::uint8_t value : indices) {
-        std::uint16_t* tree = model.tree(previous);
+    for (std::size_t at = 0; at < indices.size(); ++at) {
+        model.start(indices.first(at));
+        const std::uint8_t value = indices[at];
         unsigned node = 1;
         for (int i = 7; i >= 0; --i) {
             const bool one = ((value >> i) & 1) != 0;
-            encoder.bit(tree[node], one);
+            encoder.bit(model.probability(node), one);
+            model.learn(node, one);
             node = 2 * node + (one ? 1 : 0);
         }
-        previous = value;
     }
     return encoder.finish();
 }
 
-std::optional<std::vector<std::uint8_t>> unpackIndices(std::span<const std::uint8_t> packed, std::size_t count) {
-    // A probability saturates short of certainty, so that a byte costs at least 0.085 bits and
-    // one coded byte stands for at most 94; more is malformed, and not worth decoding.
+std::optional<std::vector<std::uint8_t>> unpackIndices(std::span<const std::uint8_t> packed, std::size_t count,
+                                                       std::size_t rowBytes) {
+    // A probability saturates short of certainty, so that a byte costs at least 0.039 bits and
+    // one coded byte stands for at most 203; more is malformed, and not worth decoding.
     if (count / kMostBytesPerCodedByte > packed.size()) return std::nullopt;
-    Model model;
+    Model model(rowBytes);
     Decoder decoder(packed);
     std::vector<std::uint8_t> out(count);
-    std::uint8_t previous = 0;
-    for (std::uint8_t& value : out) {
+    for (std::size_t at = 0; at < count; ++at) {
         if (decoder.overran()) return std::nullopt;
-        std::uint16_t* tree = model.tree(previous);
+        model.start(std::span<const std::uint8_t>(out).first(at));
         unsigned node = 1;
-        while (node < 256) node = 2 * node + (decoder.bit(tree[node]) ? 1 : 0);
-        value = static_cast<std::uint8_t>(node - 256);
-        previous = value;
+        while (node < 256) {
+            const bool one = decoder.bit(model.probability(node));
+            model.learn(node, one);
+            node = 2 * node + (one ? 1 : 0);
+        }
+        out[at] = static_cast<std::uint8_t>(node - 256);
     }
     if (decoder.overran()) return std::nullopt;
     return out;

@@ -1,5 +1,5 @@
 // A compact coding of 8-bit pixel indices: each byte is coded bit by bit with a binary range
-// coder whose probabilities adapt per value of the byte before it. Dithered and noisy pictures
+// coder whose probabilities adapt per value of the byte before it and of the byte above it. Dithered and noisy pictures
 // come out about a quarter smaller than deflate makes them, which keeps the page light.
 #pragma once
 
@@ -14,9 +14,11 @@ namespace platform {
 // then the number of coded bytes after the color table.
 inline constexpr std::uint32_t kPackedIndices = 0x4B50;
 
-std::vector<std::uint8_t> packIndices(std::span<const std::uint8_t> indices);
+// Rows of rowBytes bytes each (the last may be short).
+std::vector<std::uint8_t> packIndices(std::span<const std::uint8_t> indices, std::size_t rowBytes);
 
 // Decodes `count` bytes; nothing when the coded bytes end before all of them are read.
-std::optional<std::vector<std::uint8_t>> unpackIndices(std::span<const std::uint8_t> packed, std::size_t count);
+std::optional<std::vector<std::uint8_t>> unpackIndices(std::span<const std::uint8_t> packed, std::size_t count,
+                                                       std::size_t rowBytes);
 
 }  // namespace platform

@@ -44,8 +44,8 @@ TEST(PackedIndices, ReadBackAsTheyWere) {
         {"runs of 0xFF that carry", Bytes(3000, 0xFF)},
     };
     for (const Case& c : cases) {
-        const Bytes packed = packIndices(c.indices);
-        const auto back = unpackIndices(packed, c.indices.size());
+        const Bytes packed = packIndices(c.indices, 24);
+        const auto back = unpackIndices(packed, c.indices.size(), 24);
         ASSERT_TRUE(back) << c.what;
         EXPECT_EQ(*back, c.indices) << c.what;
     }
@@ -54,20 +54,20 @@ TEST(PackedIndices, ReadBackAsTheyWere) {
 TEST(PackedIndices, ARepeatingPictureComesOutSmaller) {
     Bytes rows;
     for (int i = 0; i < 4000; ++i) rows.push_back(static_cast<std::uint8_t>((i * 7) % 5 + (i / 240) % 3));
-    EXPECT_LT(packIndices(rows).size(), rows.size() / 4);
+    EXPECT_LT(packIndices(rows, 240).size(), rows.size() / 4);
 }
 
 TEST(PackedIndices, FailWhenTheCodedBytesEndTooSoon) {
     const Bytes indices = noise(1000);
-    Bytes packed = packIndices(indices);
+    Bytes packed = packIndices(indices, 40);
     packed.resize(packed.size() - 2);
-    EXPECT_FALSE(unpackIndices(packed, indices.size()));
-    EXPECT_FALSE(unpackIndices({}, 1000)) << "far more pixels than any coded byte can stand for";
+    EXPECT_FALSE(unpackIndices(packed, indices.size(), 40));
+    EXPECT_FALSE(unpackIndices({}, 1000, 40)) << "far more pixels than any coded byte can stand for";
 }
 
 // A packed 8-bit bitmap of the decoder's fixture: the rows' bytes (padding too) packed.
-Bytes packedBitmap(Bytes plain, std::size_t tableEnd) {
-    const Bytes coded = packIndices(std::span<const std::uint8_t>(plain).subspan(tableEnd));
+Bytes packedBitmap(Bytes plain, std::size_t tableEnd, std::size_t rowBytes) {
+    const Bytes coded = packIndices(std::span<const std::uint8_t>(plain).subspan(tableEnd), rowBytes);
     plain.resize(tableEnd);
     testing::putAt32(plain, 16, kPackedIndices);
     testing::putAt32(plain, 20, static_cast<std::uint32_t>(coded.size()));
@@ -79,7 +79,7 @@ TEST(PackedIndices, ABitmapWithPackedRowsDecodesToThePlainOnesPixels) {
     const Bytes plain = testing::bitmap8(5, 3, {rgb(255, 0, 255), rgb(0, 131, 9), rgb(10, 20, 30)},
                                          {0, 1, 2, 2, 1, 1, 1, 1, 0, 0, 2, 2, 2, 1, 0});
     const std::size_t tableEnd = 40 + 4 * 3;
-    const Bytes packed = packedBitmap(plain, tableEnd);
+    const Bytes packed = packedBitmap(plain, tableEnd, 8);
     const auto want = decodeBitmap(plain);
     std::string error;
     const auto got = decodeBitmap(packed, &error);
