@@ -60,7 +60,7 @@ TEST(PackedIndices, ARepeatingPictureComesOutSmaller) {
 TEST(PackedIndices, FailWhenTheCodedBytesEndTooSoon) {
     const Bytes indices = noise(1000);
     Bytes packed = packIndices(indices, 40);
-    packed.resize(packed.size() - 2);
+    packed.erase(packed.end() - 2, packed.end());  // the last two coded bytes
     EXPECT_FALSE(unpackIndices(packed, indices.size(), 40));
     EXPECT_FALSE(unpackIndices({}, 1000, 40)) << "far more pixels than any coded byte can stand for";
 }
