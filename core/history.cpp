@@ -58,8 +58,7 @@ void recordMove(History& history, std::vector<TileTurn> move) {
     history.done = history.turns.size();
 }
 
-void turnTileAsMove(Board& board, History& history, std::int32_t column, std::int32_t row,
-                    std::int32_t quarterTurns) {
+void turnTileAsMove(Board& board, History& history, std::int32_t column, std::int32_t row, std::int32_t quarterTurns) {
     const std::int32_t turns = ((quarterTurns % 4) + 4) % 4;
     if (turns == 0) return;
     const TileTurn turn{static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row),

@@ -43,8 +43,7 @@ void recordMove(History& history, std::vector<TileTurn> move);
 
 // Turns one tile clockwise quarterTurns times and records it as one move (none for a whole
 // number of full turns).
-void turnTileAsMove(Board& board, History& history, std::int32_t column, std::int32_t row,
-                    std::int32_t quarterTurns);
+void turnTileAsMove(Board& board, History& history, std::int32_t column, std::int32_t row, std::int32_t quarterTurns);
 
 // Takes back the last move done, or makes again the first that was undone; false when there
 // is none.

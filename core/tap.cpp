@@ -35,11 +35,8 @@ std::optional<GridCell> handleTap(Game& game, History& history, std::uint32_t pa
             if (cell) turnTileAsMove(game.board, history, cell->column, cell->row, quarterTurns);
             return cell;
         }
-        case GameState::Solved:
-            game.state = GameState::Idle;
-            break;
-        case GameState::Idle:
-            break;
+        case GameState::Solved: game.state = GameState::Idle; break;
+        case GameState::Idle: break;
     }
     return std::nullopt;
 }

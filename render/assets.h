@@ -22,8 +22,8 @@ inline constexpr platform::Color TILE_COLOR = 0x00098300;
 // the sheets, and the fainter line of its own shade between touching tiles that match.
 inline constexpr platform::Color LARGE_TILE_COLOR =
     platform::rgb(sphere_sheet::kTileRgb[0], sphere_sheet::kTileRgb[1], sphere_sheet::kTileRgb[2]);
-inline constexpr platform::Color TILE_LINE_COLOR =
-    platform::rgb(sphere_sheet::kTileRgb[0] * 6 / 10, sphere_sheet::kTileRgb[1] * 6 / 10, sphere_sheet::kTileRgb[2] * 6 / 10);
+inline constexpr platform::Color TILE_LINE_COLOR = platform::rgb(
+    sphere_sheet::kTileRgb[0] * 6 / 10, sphere_sheet::kTileRgb[1] * 6 / 10, sphere_sheet::kTileRgb[2] * 6 / 10);
 // The color every transparent copy skips.
 inline constexpr platform::Color KEY_COLOR = 0x00FF00FF;
 

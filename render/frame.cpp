@@ -123,9 +123,10 @@ void drawOverGrid(const FrameContext& f, const FrameInputs& in) {
     if (in.screen.banner) {
         // Scaled once, at loading: the same pixels as the image's scaled copy.
         if (f.graphics.scaledWin != nullptr)
-            copyImage(f, f.graphics.scaledWin, kBannerOnScreen, {0, 0, kBannerOnScreen.width(), kBannerOnScreen.height()});
-    }
-    else drawHighlight(f.target, in.screen.origin, in.screen.gridSide, in.tiles);
+            copyImage(f, f.graphics.scaledWin, kBannerOnScreen,
+                      {0, 0, kBannerOnScreen.width(), kBannerOnScreen.height()});
+    } else
+        drawHighlight(f.target, in.screen.origin, in.screen.gridSide, in.tiles);
 }
 
 // White on a black shadow, centred across the lower part of the screen's art, clear on every
@@ -211,8 +212,10 @@ void renderFrame(platform::WindowHandle window, const FrameView& view) {
                          now.screen.marks, now.screen.firstLook};
     platform::releaseSurface(window, windowSurface);
     Rect drawnArea = kScreen;
-    if (whole) drawWhole(f, now);
-    else drawnArea = drawTilesAgain(f, now, context.changed);
+    if (whole)
+        drawWhole(f, now);
+    else
+        drawnArea = drawTilesAgain(f, now, context.changed);
     presentBackBuffer(window, drawnArea);
     platform::deleteSurface(f.scratch);
     std::swap(record.drawn, now);

@@ -14,7 +14,9 @@ namespace {
 bool framed(const std::optional<core::GridCell>& tile, std::int32_t n) {
     return tile && tile->column >= 0 && tile->row >= 0 && tile->column < n && tile->row < n;
 }
-std::size_t at(const core::GridCell& tile, std::int32_t n) { return static_cast<std::size_t>(tile.row * n + tile.column); }
+std::size_t at(const core::GridCell& tile, std::int32_t n) {
+    return static_cast<std::size_t>(tile.row * n + tile.column);
+}
 
 }  // namespace
 
@@ -42,8 +44,10 @@ void frameInputs(const core::Game& game, const FrameView& view, FrameInputs& in)
     in.allMatched = true;
     core::forEachEdgePair(board, [&](const core::EdgePair& pair) {
         TileInputs& t = in.tiles[static_cast<std::size_t>(pair.row * n + pair.column)];
-        if (pair.kind == core::EdgePair::Kind::Vertical) t.mismatchAbove = !pair.matches;
-        else t.mismatchLeft = !pair.matches;
+        if (pair.kind == core::EdgePair::Kind::Vertical)
+            t.mismatchAbove = !pair.matches;
+        else
+            t.mismatchLeft = !pair.matches;
         in.allMatched = in.allMatched && pair.matches;
     });
     in.screen.banner = in.allMatched || game.state == core::GameState::Solved;
@@ -56,7 +60,9 @@ void tilesToRedraw(const FrameInputs& before, const FrameInputs& now, std::vecto
     const std::int32_t n = now.screen.gridSide;
     tiles.clear();
     // Most ticks change nothing: one comparison of every tile's bytes says so.
-    if (now.tiles.empty() || std::memcmp(before.tiles.data(), now.tiles.data(), now.tiles.size() * sizeof(TileInputs)) == 0) return;
+    if (now.tiles.empty() ||
+        std::memcmp(before.tiles.data(), now.tiles.data(), now.tiles.size() * sizeof(TileInputs)) == 0)
+        return;
     std::array<bool, kLargestDrawnSide * kLargestDrawnSide> redraw{};
     for (std::int32_t r = 0; r < n; ++r)
         for (std::int32_t c = 0; c < n; ++c) {

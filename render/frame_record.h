@@ -21,9 +21,9 @@ struct ScreenInputs {
     Screen screen = Screen::Title;
     std::int32_t gridSide = 0;
     core::GridOrigin origin;
-    bool marks = false;      // the spheres carry their marks
-    bool firstLook = false;  // keepsFirstLook: the first images over TILE_COLOR, no faint lines
-    bool banner = false;     // the win banner covers the grid
+    bool marks = false;        // the spheres carry their marks
+    bool firstLook = false;    // keepsFirstLook: the first images over TILE_COLOR, no faint lines
+    bool banner = false;       // the win banner covers the grid
     std::u16string titleLine;  // the title screen's line over its art, "" for none
     friend bool operator==(const ScreenInputs&, const ScreenInputs&) = default;
 };

@@ -115,7 +115,8 @@ void loadGraphics(platform::Instance resources) {
     g.title = platform::loadBitmap(resources, IDB_TITLE);
     g.win = platform::loadBitmap(resources, IDB_WIN);
     for (std::size_t color = 0; color < g.sphereSheets.size(); ++color)
-        g.sphereSheets[color] = platform::loadBitmap(resources, IDB_SPHERE_SHEET_FIRST + static_cast<std::int32_t>(color));
+        g.sphereSheets[color] =
+            platform::loadBitmap(resources, IDB_SPHERE_SHEET_FIRST + static_cast<std::int32_t>(color));
     g.sphereMarks = platform::loadBitmap(resources, IDB_SPHERE_MARKS);
     for (core::EdgeColor color = 0; color < 4; ++color)
         g.markedImages[static_cast<std::size_t>(color)] = withMarks(sphereImageFor(color), kClassicDiameter, color);
@@ -144,7 +145,8 @@ void releaseGraphics() {
     platform::deleteObject(g.largeTilePen);
     platform::deleteObject(g.tileLineBrush);
     platform::deleteObject(g.tileLinePen);
-    for (platform::Bitmap* image : {g.background, g.sphereBlue, g.sphereGreen, g.sphereRed, g.sphereWhite, g.title, g.win})
+    for (platform::Bitmap* image :
+         {g.background, g.sphereBlue, g.sphereGreen, g.sphereRed, g.sphereWhite, g.title, g.win})
         platform::deleteObject(image);
     for (platform::Bitmap* sheet : g.sphereSheets) platform::deleteObject(sheet);
     platform::deleteObject(g.sphereMarks);

@@ -31,8 +31,8 @@ inline constexpr std::int32_t IDM_BAR_STATISTICS = 40034;
 
 // Commands of the accelerator table and of the dialogs' buttons.
 inline constexpr std::int32_t IDM_CTRL_Q = 1;  // the accelerator table's Ctrl+Q: Exit
-inline constexpr std::int32_t IDOK = 1;      // Start Game, Done, and a message box's OK
-inline constexpr std::int32_t IDCANCEL = 2;  // Cancel
+inline constexpr std::int32_t IDOK = 1;        // Start Game, Done, and a message box's OK
+inline constexpr std::int32_t IDCANCEL = 2;    // Cancel
 inline constexpr std::int32_t IDR_ACCEL = 3;
 
 // Dialog templates and their controls.

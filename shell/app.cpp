@@ -53,15 +53,16 @@ bool startInstance(platform::Instance instance, std::int32_t showMode) {
     if (menuBarHandle() != 0) {
         platform::Rect rect;
         platform::getWindowRect(window, &rect);
-        platform::moveWindow(window, rect.left, rect.top, rect.width(), rect.height() - platform::MENU_BAR_HEIGHT, false);
+        platform::moveWindow(window, rect.left, rect.top, rect.width(), rect.height() - platform::MENU_BAR_HEIGHT,
+                             false);
     }
     platform::showWindow(window, showMode);
     platform::updateWindow(window);
     return true;
 }
 
-std::int32_t programMain(platform::Instance instance, platform::Instance /*previous*/,
-                         const char16_t* /*commandLine*/, std::int32_t showMode) {
+std::int32_t programMain(platform::Instance instance, platform::Instance /*previous*/, const char16_t* /*commandLine*/,
+                         std::int32_t showMode) {
     if (!startInstance(instance, showMode)) return 0;
 
     const platform::AcceleratorTable* accelerators = platform::loadAccelerators(instance, IDR_ACCEL);

@@ -19,7 +19,7 @@ constexpr std::int32_t kFirstButtonLeft = 120;
 
 // In bar order; each one's icon is the cell of IDB_BAR_ICONS at its place.
 constexpr std::array<std::uint16_t, 5> kButtons = {IDM_BAR_UNDO, IDM_BAR_REDO, IDM_BAR_START_OVER, IDM_BAR_MARKS,
-                                                    IDM_BAR_STATISTICS};
+                                                   IDM_BAR_STATISTICS};
 
 struct ButtonState {
     bool enabled = false;
@@ -38,7 +38,8 @@ ButtonState stateOf(std::uint16_t command) {
         case IDM_BAR_START_OVER: return {gameShown() && history.done > 0, false};
         case IDM_BAR_REDO: return {gameShown() && history.done < history.turns.size(), false};
         case IDM_BAR_MARKS:
-            return {marksSwitchable(), gameShown() && render::marksShown(core::theGame().board, frameView().marksRequested)};
+            return {marksSwitchable(),
+                    gameShown() && render::marksShown(core::theGame().board, frameView().marksRequested)};
         case IDM_BAR_STATISTICS: return {true, false};
         default: return {};
     }
@@ -65,8 +66,8 @@ void updateBarButtons(platform::WindowHandle menuBar) {
 }
 
 bool onBarButton(std::uint32_t command) {
-    const bool known = command == IDM_BAR_UNDO || command == IDM_BAR_REDO || command == IDM_BAR_START_OVER ||
-                       command == IDM_BAR_MARKS;
+    const bool known =
+        command == IDM_BAR_UNDO || command == IDM_BAR_REDO || command == IDM_BAR_START_OVER || command == IDM_BAR_MARKS;
     if (!known) return false;
     const auto id = static_cast<std::uint16_t>(command);
     if (!stateOf(id).enabled) return true;

@@ -32,8 +32,7 @@ constexpr char16_t kDefaultColors[] = u"3";
 constexpr std::int32_t kBoxesCapacity = 5;   // at most the first 4 characters
 constexpr std::int32_t kColorsCapacity = 3;  // at most the first 2 characters
 
-constexpr char16_t kRangeMessage[] =
-    u"Please choose from 2 to 14 boxes and from 2 to 8 colors.";
+constexpr char16_t kRangeMessage[] = u"Please choose from 2 to 14 boxes and from 2 to 8 colors.";
 
 constexpr std::int32_t kResultStart = 1;
 constexpr std::int32_t kResultCancel = 2;
@@ -102,8 +101,7 @@ void runDialog(platform::WindowHandle window, std::int32_t templateId, platform:
     platform::runModalDialog(instanceHandle(), bytes, window, procedure, parameter);
 }
 
-std::int32_t aboutDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
-                             std::uint32_t) {
+std::int32_t aboutDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first, std::uint32_t) {
     return informationDialogProc(dialog, event, first);
 }
 
@@ -127,14 +125,12 @@ std::u16string keysPageText() {
     return text + u".";
 }
 
-std::int32_t keysDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
-                            std::uint32_t) {
+std::int32_t keysDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first, std::uint32_t) {
     if (event == platform::event::DialogStart) platform::setControlText(dialog, IDC_KEYS_TEXT, keysPageText().c_str());
     return informationDialogProc(dialog, event, first);
 }
 
-std::int32_t newGameDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
-                               std::uint32_t) {
+std::int32_t newGameDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first, std::uint32_t) {
     if (event == platform::event::DialogStart) {
         platform::prepareDialog(dialog, kNewGameFlags);
         fillEntries(dialog);
@@ -145,9 +141,7 @@ std::int32_t newGameDialogProc(platform::WindowHandle dialog, std::uint32_t even
     const std::uint16_t id = platform::lowWord(first);
     const std::uint16_t code = platform::highWord(first);
     switch (id) {
-        case IDOK:
-            startGame(dialog);
-            return 1;
+        case IDOK: startGame(dialog); return 1;
         case IDCANCEL:
             platform::showInputPanel(platform::kInputPanelHide);
             platform::endDialog(dialog, kResultCancel);
@@ -157,8 +151,7 @@ std::int32_t newGameDialogProc(platform::WindowHandle dialog, std::uint32_t even
             if (code == platform::notify::FocusGained) platform::showInputPanel(platform::kInputPanelShow);
             if (code == platform::notify::FocusLost) platform::showInputPanel(platform::kInputPanelHide);
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

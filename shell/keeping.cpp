@@ -60,8 +60,10 @@ void writeGame() {
     s.due.game = false;
     s.gameWrittenMs = platform::nowMs();
     if (store == nullptr) return;
-    if (const auto game = gameToKeep()) store->write(StoreArea::State, kGameName, formatKeptGame(*game));
-    else store->remove(StoreArea::State, kGameName);
+    if (const auto game = gameToKeep())
+        store->write(StoreArea::State, kGameName, formatKeptGame(*game));
+    else
+        store->remove(StoreArea::State, kGameName);
 }
 
 }  // namespace
@@ -69,8 +71,10 @@ void writeGame() {
 void gameReplacing() {
     ShellContext& s = shellContext();
     const core::Board* given = nullptr;
-    if (gameState() == core::GameState::Playing) given = &core::theGame().board;
-    else if (s.continuable) given = &s.continuable->board;
+    if (gameState() == core::GameState::Playing)
+        given = &core::theGame().board;
+    else if (s.continuable)
+        given = &s.continuable->board;
     if (given == nullptr) return;
     countAbandoned(s.statistics, given->gridSide, colorsOf(*given));
     s.due.statistics = true;
@@ -78,9 +82,11 @@ void gameReplacing() {
 
 void loadKept() {
     ShellContext& s = shellContext();
-    if (auto preferences = load<Preferences>(StoreArea::Config, kPreferencesName, readPreferences)) s.preferences = *preferences;
+    if (auto preferences = load<Preferences>(StoreArea::Config, kPreferencesName, readPreferences))
+        s.preferences = *preferences;
     frameView().marksRequested = s.preferences.marks;
-    if (auto statistics = load<Statistics>(StoreArea::State, kStatisticsName, readStatistics)) s.statistics = *statistics;
+    if (auto statistics = load<Statistics>(StoreArea::State, kStatisticsName, readStatistics))
+        s.statistics = *statistics;
     s.continuable = load<KeptGame>(StoreArea::State, kGameName, readKeptGame);
 }
 
@@ -135,7 +141,8 @@ void keepOnTick() {
         s.stateSeen = now;
     }
     if (frameView().marksRequested != s.preferences.marks) s.due.preferences = true;
-    if (s.due.statistics || s.due.preferences || (s.due.game && s.gameWrittenMs + kGameWritePeriodMs <= platform::nowMs()))
+    if (s.due.statistics || s.due.preferences ||
+        (s.due.game && s.gameWrittenMs + kGameWritePeriodMs <= platform::nowMs()))
         keepNow();
 }
 
@@ -143,9 +150,11 @@ void keepNow() {
     ShellContext& s = shellContext();
     platform::Storage* store = storage();
     if (s.due.game || gameState() == core::GameState::Playing) writeGame();  // the time played, too
-    if (s.due.statistics && store != nullptr) store->write(StoreArea::State, kStatisticsName, formatStatistics(s.statistics));
+    if (s.due.statistics && store != nullptr)
+        store->write(StoreArea::State, kStatisticsName, formatStatistics(s.statistics));
     s.preferences.marks = frameView().marksRequested;
-    if (s.due.preferences && store != nullptr) store->write(StoreArea::Config, kPreferencesName, formatPreferences(s.preferences));
+    if (s.due.preferences && store != nullptr)
+        store->write(StoreArea::Config, kPreferencesName, formatPreferences(s.preferences));
     s.due.statistics = s.due.preferences = false;
 }
 

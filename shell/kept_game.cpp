@@ -83,7 +83,8 @@ bool readMoves(const Fields& f, std::int32_t side, core::History& history) {
 }  // namespace
 
 std::int32_t movesDone(const core::History& history) {
-    return static_cast<std::int32_t>(std::count_if(history.turns.begin(), history.turns.begin() + static_cast<std::ptrdiff_t>(history.done),
+    return static_cast<std::int32_t>(std::count_if(history.turns.begin(),
+                                                   history.turns.begin() + static_cast<std::ptrdiff_t>(history.done),
                                                    [](const core::TileTurn& t) { return t.startsMove; }));
 }
 
@@ -124,20 +125,32 @@ std::optional<KeptGame> readKeptGame(std::string_view text, std::string* why) {
     Fields f;
     for (const KeptLine& line : *lines) {
         const std::string one = line.words.size() == 1 ? line.words[0] : std::string();
-        if (line.key == "side") f.side = static_cast<std::int32_t>(keptNumber(one, kMinGridSide, kMaxGridSide).value_or(0));
+        if (line.key == "side")
+            f.side = static_cast<std::int32_t>(keptNumber(one, kMinGridSide, kMaxGridSide).value_or(0));
         else if (line.key == "palette") {
-            for (const std::string& w : line.words) f.palette.push_back(static_cast<core::EdgeColor>(keptNumber(w, 0, core::kEdgeColors - 1).value_or(-1)));
-        } else if (line.key == "dealt") f.dealt.push_back(line.words);
-        else if (line.key == "tiles") f.tiles.push_back(line.words);
-        else if (line.key == "move") f.moves.push_back(line.words);
-        else if (line.key == "undone") f.undone = keptNumber(one, 0, 1'000'000'000);
-        else if (line.key == "time-ms") f.timeMs = keptNumber(one, 0, 1'000'000'000'000'000);
-        else if (line.key == "moves") f.movesMade = keptNumber(one, 0, 1'000'000'000);
-        else if (line.key == "helped" && (one == "yes" || one == "no")) f.helped = one == "yes";
-        else if (line.key == "won") f.won = one == "yes";
+            for (const std::string& w : line.words)
+                f.palette.push_back(static_cast<core::EdgeColor>(keptNumber(w, 0, core::kEdgeColors - 1).value_or(-1)));
+        } else if (line.key == "dealt")
+            f.dealt.push_back(line.words);
+        else if (line.key == "tiles")
+            f.tiles.push_back(line.words);
+        else if (line.key == "move")
+            f.moves.push_back(line.words);
+        else if (line.key == "undone")
+            f.undone = keptNumber(one, 0, 1'000'000'000);
+        else if (line.key == "time-ms")
+            f.timeMs = keptNumber(one, 0, 1'000'000'000'000'000);
+        else if (line.key == "moves")
+            f.movesMade = keptNumber(one, 0, 1'000'000'000);
+        else if (line.key == "helped" && (one == "yes" || one == "no"))
+            f.helped = one == "yes";
+        else if (line.key == "won")
+            f.won = one == "yes";
         else if (line.key == "par") {
-            if (one == "none") f.par = std::optional<std::int32_t>();
-            else if (const auto par = keptNumber(one, 0, 2 * kMaxGridSide * kMaxGridSide)) f.par = static_cast<std::int32_t>(*par);
+            if (one == "none")
+                f.par = std::optional<std::int32_t>();
+            else if (const auto par = keptNumber(one, 0, 2 * kMaxGridSide * kMaxGridSide))
+                f.par = static_cast<std::int32_t>(*par);
         }
     }
     auto refuse = [why](const char* what) {

@@ -29,8 +29,8 @@ std::optional<std::int64_t> keptNumber(std::string_view word, std::int64_t min, 
     return value;
 }
 
-std::optional<std::vector<KeptLine>> readKeptText(std::string_view bytes, std::string_view kind,
-                                                  std::int32_t version, std::string* why) {
+std::optional<std::vector<KeptLine>> readKeptText(std::string_view bytes, std::string_view kind, std::int32_t version,
+                                                  std::string* why) {
     for (const char c : bytes) {
         if ((c < ' ' || c > '~') && c != '\n') {
             *why = "not text";

@@ -19,8 +19,8 @@ struct KeptLine {
 
 // The fields of a kept text of `kind` in a version up to `version`; none, with *why set to a
 // few words, for anything else: not text, another kind, a newer version.
-std::optional<std::vector<KeptLine>> readKeptText(std::string_view bytes, std::string_view kind,
-                                                  std::int32_t version, std::string* why);
+std::optional<std::vector<KeptLine>> readKeptText(std::string_view bytes, std::string_view kind, std::int32_t version,
+                                                  std::string* why);
 
 // A whole number from min to max written in plain decimal digits; none for anything else.
 std::optional<std::int64_t> keptNumber(std::string_view word, std::int64_t min, std::int64_t max);

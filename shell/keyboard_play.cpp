@@ -41,37 +41,33 @@ void moveCursor(std::int32_t dx, std::int32_t dy) {
         return;
     }
     const std::int32_t last = core::theGame().board.gridSide - 1;
-    frameView().cursorTile = core::GridCell{std::clamp(cursor->column + dx, 0, last), std::clamp(cursor->row + dy, 0, last)};
+    frameView().cursorTile =
+        core::GridCell{std::clamp(cursor->column + dx, 0, last), std::clamp(cursor->row + dy, 0, last)};
 }
 
 // Turns the tile under the cursor; shows the cursor first when it is hidden.
 void turnAtCursor(std::int32_t quarterTurns) {
     if (!gameInPlay()) return;
     const auto cursor = frameView().cursorTile;
-    if (cursor) turnTile(*cursor, quarterTurns);
-    else moveCursor(0, 0);
+    if (cursor)
+        turnTile(*cursor, quarterTurns);
+    else
+        moveCursor(0, 0);
 }
 
 bool onControlKey(platform::WindowHandle window, std::uint32_t key, bool shift) {
     switch (key) {
         case 'Z':
-            if (shift) redoMove();
-            else undoMove();
+            if (shift)
+                redoMove();
+            else
+                undoMove();
             return true;
-        case 'Y':
-            redoMove();
-            return true;
-        case 'R':
-            startOver();
-            return true;
-        case 'N':
-            runDialog(window, IDD_NEWGAME, newGameDialogProc);
-            return true;
-        case 'T':
-            showStatistics(window);
-            return true;
-        default:
-            return false;
+        case 'Y': redoMove(); return true;
+        case 'R': startOver(); return true;
+        case 'N': runDialog(window, IDD_NEWGAME, newGameDialogProc); return true;
+        case 'T': showStatistics(window); return true;
+        default: return false;
     }
 }
 
@@ -92,9 +88,7 @@ bool onGameKey(platform::WindowHandle window, std::uint32_t virtualKey) {
             [[fallthrough]];
         case key::Space: turnAtCursor(shift ? core::kAnticlockwise : core::kClockwise); return true;
         case key::Back: turnAtCursor(core::kAnticlockwise); return true;
-        case 'M':
-            frameView().marksRequested = !frameView().marksRequested;
-            return true;
+        case 'M': frameView().marksRequested = !frameView().marksRequested; return true;
         case 'N':  // as Ctrl+N, for a browser that keeps Ctrl+N for itself
             runDialog(window, IDD_NEWGAME, newGameDialogProc);
             return true;

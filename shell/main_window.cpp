@@ -26,8 +26,9 @@ namespace {
 void drawFrame(platform::WindowHandle window) {
     readClock(window);
     const auto side = continuableSide();
-    frameView().titleLine = side ? u"Tap to continue your " + decimalText(*side) + u" \u00D7 " + decimalText(*side) + u" game"
-                                 : std::u16string();
+    frameView().titleLine =
+        side ? u"Tap to continue your " + decimalText(*side) + u" \u00D7 " + decimalText(*side) + u" game"
+             : std::u16string();
     render::renderFrame(window, frameView());
     if (menuBarHandle() != 0) updateBarButtons(menuBarHandle());
     platform::setNavigationStatus(window, playStatus());
@@ -40,35 +41,16 @@ std::int32_t onCommand(platform::WindowHandle window, std::uint32_t first, std::
         case IDM_CTRL_Q:  // deactivate, then exactly what Exit does
             platform::sendEvent(window, platform::event::Activate, 0, window);
             [[fallthrough]];
-        case IDM_MAIN_EXIT:
-            platform::sendEvent(window, platform::event::Close, 0, 0);
-            return 0;
-        case IDM_HELP_ABOUT:
-            runDialog(window, IDD_ABOUTBOX, aboutDialogProc);
-            return 0;
-        case IDM_MAIN_NEWGAME:
-            runDialog(window, IDD_NEWGAME, newGameDialogProc);
-            return 0;
-        case IDM_HELP_HOWTOPLAY:
-            runDialog(window, IDD_HOWTOPLAY, howToPlayDialogProc);
-            return 0;
-        case IDM_HELP_OPTIONS:
-            runDialog(window, IDD_GAMEOPTIONS, gameOptionsDialogProc);
-            return 0;
-        case IDM_BAR_STATISTICS:
-            showStatistics(window);
-            return 0;
-        case IDM_HELP_KEYS:
-            runDialog(window, IDD_KEYS, keysDialogProc);
-            return 0;
-        case IDM_MAIN_HINT:
-            giveHint(window);
-            return 0;
-        case IDM_MAIN_SOLVE:
-            solvePuzzle(window);
-            return 0;
-        default:
-            return platform::defaultEventProc(window, platform::event::Command, first, second);
+        case IDM_MAIN_EXIT: platform::sendEvent(window, platform::event::Close, 0, 0); return 0;
+        case IDM_HELP_ABOUT: runDialog(window, IDD_ABOUTBOX, aboutDialogProc); return 0;
+        case IDM_MAIN_NEWGAME: runDialog(window, IDD_NEWGAME, newGameDialogProc); return 0;
+        case IDM_HELP_HOWTOPLAY: runDialog(window, IDD_HOWTOPLAY, howToPlayDialogProc); return 0;
+        case IDM_HELP_OPTIONS: runDialog(window, IDD_GAMEOPTIONS, gameOptionsDialogProc); return 0;
+        case IDM_BAR_STATISTICS: showStatistics(window); return 0;
+        case IDM_HELP_KEYS: runDialog(window, IDD_KEYS, keysDialogProc); return 0;
+        case IDM_MAIN_HINT: giveHint(window); return 0;
+        case IDM_MAIN_SOLVE: solvePuzzle(window); return 0;
+        default: return platform::defaultEventProc(window, platform::event::Command, first, second);
     }
 }
 
@@ -109,36 +91,34 @@ std::int32_t mainWindowProc(platform::WindowHandle window, std::uint32_t event, 
             keepNow();  // a dialog may stay open for long
             return 0;
         case platform::event::HostVisibility:
-            if (first == 0) keepNow();  // a hidden page or window may be ended without a word
-            else restartClock();
+            if (first == 0)
+                keepNow();  // a hidden page or window may be ended without a word
+            else
+                restartClock();
             return 0;
         case platform::event::SettingChange:
             platform::handleSettingChange(window, first, second, &shellContext().activation);
             return 0;
-        case platform::event::Command:
-            return onCommand(window, first, second);
+        case platform::event::Command: return onCommand(window, first, second);
         case platform::event::Timer:
             if (first == RENDER_TIMER) drawFrame(window);
             if (first == kLongPressTimer) holdPress(window);
             onGameTimer(window, first);
             return 0;
         case platform::event::StylusDown:
-            if (platform::isKeyDown(platform::key::Shift)) tapAt(second, core::kAnticlockwise);
-            else pressAt(window, second);
+            if (platform::isKeyDown(platform::key::Shift))
+                tapAt(second, core::kAnticlockwise);
+            else
+                pressAt(window, second);
             return 0;
-        case platform::event::StylusUp:
-            liftPress(window);
-            return 0;
-        case platform::event::AlternateDown:
-            tapAt(second, core::kAnticlockwise);
-            return 0;
+        case platform::event::StylusUp: liftPress(window); return 0;
+        case platform::event::AlternateDown: tapAt(second, core::kAnticlockwise); return 0;
         case platform::event::KeyDown:
         case platform::event::KeyUp:
             if (menuBarHandle() != 0 && platform::menuBarKey(menuBarHandle(), event, first)) return 0;
             if (event == platform::event::KeyDown && onGameKey(window, first)) return 0;
             return platform::defaultEventProc(window, event, first, second);
-        default:
-            return platform::defaultEventProc(window, event, first, second);
+        default: return platform::defaultEventProc(window, event, first, second);
     }
 }
 

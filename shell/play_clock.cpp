@@ -23,7 +23,8 @@ void readClock(platform::WindowHandle mainWindow) {
     const std::uint64_t now = platform::nowMs();
     const platform::WindowHandle capture = platform::stylusCapture();
     const bool running = gameInPlay() && platform::hostShowing() && (capture == 0 || capture == mainWindow);
-    if (running && s.clockReadMs != 0 && now > s.clockReadMs) s.play.elapsedMs += std::min(now - s.clockReadMs, kLongestCountedGapMs);
+    if (running && s.clockReadMs != 0 && now > s.clockReadMs)
+        s.play.elapsedMs += std::min(now - s.clockReadMs, kLongestCountedGapMs);
     s.clockReadMs = now;
 }
 

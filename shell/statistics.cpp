@@ -39,9 +39,10 @@ constexpr BestField kBests[] = {{"best-time-ms", &SizeRecord::bestTimeMs},
 
 SizeRecord& recordFor(Statistics& statistics, std::int32_t side, std::int32_t colors) {
     auto& sizes = statistics.sizes;
-    auto at = std::lower_bound(sizes.begin(), sizes.end(), std::pair{side, colors}, [](const SizeRecord& r, const auto& key) {
-        return std::pair{r.side, r.colors} < key;
-    });
+    auto at =
+        std::lower_bound(sizes.begin(), sizes.end(), std::pair{side, colors}, [](const SizeRecord& r, const auto& key) {
+            return std::pair{r.side, r.colors} < key;
+        });
     if (at == sizes.end() || at->side != side || at->colors != colors) {
         SizeRecord fresh;
         fresh.side = side;

@@ -19,7 +19,7 @@ struct SizeRecord {
     std::optional<std::int64_t> bestTimeMs;
     std::optional<std::int64_t> fewestMoves;
     std::optional<std::int64_t> bestOverPar;  // moves beyond the par, in the wins with a par
-    std::int64_t currentRun = 0;  // wins since the last game helped or given up
+    std::int64_t currentRun = 0;              // wins since the last game helped or given up
     std::int64_t longestRun = 0;
     friend bool operator==(const SizeRecord&, const SizeRecord&) = default;
 };

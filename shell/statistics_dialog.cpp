@@ -13,7 +13,8 @@
 namespace shell {
 namespace {
 
-constexpr std::uint32_t kFlags = platform::kPrepareDoneButton | platform::kPrepareFullScreen | platform::kPrepareInputPanelDown;
+constexpr std::uint32_t kFlags =
+    platform::kPrepareDoneButton | platform::kPrepareFullScreen | platform::kPrepareInputPanelDown;
 
 constexpr char16_t kClearQuestion[] = u"Forget the statistics of every size? This cannot be undone.";
 
@@ -29,10 +30,11 @@ std::u16string bestText(const std::optional<std::int64_t>& best, std::u16string 
 
 std::u16string recordText(const SizeRecord& r) {
     return u"Games started: " + decimalText(r.started) + u"\nWon without help: " + decimalText(r.wins) +
-           u"\nBest time: " + bestText(r.bestTimeMs, [](std::int64_t ms) { return clockText(static_cast<std::uint64_t>(ms)); }) +
-           u"\nFewest moves: " + bestText(r.fewestMoves, decimalText) +
-           u"\nBest over par: " + bestText(r.bestOverPar, [](std::int64_t over) { return u"+" + decimalText(over); }) +
-           u"\nCurrent run: " + decimalText(r.currentRun) + u"\nLongest run: " + decimalText(r.longestRun);
+           u"\nBest time: " +
+           bestText(r.bestTimeMs, [](std::int64_t ms) { return clockText(static_cast<std::uint64_t>(ms)); }) +
+           u"\nFewest moves: " + bestText(r.fewestMoves, decimalText) + u"\nBest over par: " +
+           bestText(r.bestOverPar, [](std::int64_t over) { return u"+" + decimalText(over); }) + u"\nCurrent run: " +
+           decimalText(r.currentRun) + u"\nLongest run: " + decimalText(r.longestRun);
 }
 
 void show(platform::WindowHandle dialog) {
@@ -44,8 +46,9 @@ void show(platform::WindowHandle dialog) {
     }
     shownSize() = std::min(shownSize(), sizes.size() - 1);
     const SizeRecord& r = sizes[shownSize()];
-    const std::u16string size = decimalText(r.side) + u" \u00D7 " + decimalText(r.side) + u", " + decimalText(r.colors) +
-                                u" colors (" + decimalText(static_cast<std::int64_t>(shownSize() + 1)) + u" of " +
+    const std::u16string size = decimalText(r.side) + u" \u00D7 " + decimalText(r.side) + u", " +
+                                decimalText(r.colors) + u" colors (" +
+                                decimalText(static_cast<std::int64_t>(shownSize() + 1)) + u" of " +
                                 decimalText(static_cast<std::int64_t>(sizes.size())) + u")";
     platform::setControlText(dialog, IDC_STATS_SIZE, size.c_str());
     platform::setControlText(dialog, IDC_STATS_TEXT, recordText(r).c_str());
@@ -55,11 +58,14 @@ void show(platform::WindowHandle dialog) {
 std::size_t sizeToOpenAt() {
     const core::Board& board = core::theGame().board;
     const Preferences& kept = preferences();
-    const std::int32_t side = core::theGame().state != core::GameState::Idle ? board.gridSide : kept.lastSide.value_or(0);
-    const std::int32_t colors = core::theGame().state != core::GameState::Idle ? static_cast<std::int32_t>(board.palette.size())
-                                                                               : kept.lastColors.value_or(0);
+    const std::int32_t side =
+        core::theGame().state != core::GameState::Idle ? board.gridSide : kept.lastSide.value_or(0);
+    const std::int32_t colors = core::theGame().state != core::GameState::Idle
+                                    ? static_cast<std::int32_t>(board.palette.size())
+                                    : kept.lastColors.value_or(0);
     const auto& sizes = statistics().sizes;
-    const auto at = std::find_if(sizes.begin(), sizes.end(), [&](const SizeRecord& r) { return r.side == side && r.colors == colors; });
+    const auto at = std::find_if(sizes.begin(), sizes.end(),
+                                 [&](const SizeRecord& r) { return r.side == side && r.colors == colors; });
     return at == sizes.end() ? 0 : static_cast<std::size_t>(at - sizes.begin());
 }
 
@@ -70,7 +76,8 @@ void showStatistics(platform::WindowHandle window) {
     runDialog(window, IDD_STATISTICS, statisticsDialogProc);
 }
 
-std::int32_t statisticsDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first, std::uint32_t) {
+std::int32_t statisticsDialogProc(platform::WindowHandle dialog, std::uint32_t event, std::uint32_t first,
+                                  std::uint32_t) {
     if (event == platform::event::DialogStart) {
         platform::prepareDialog(dialog, kFlags);
         show(dialog);
@@ -78,9 +85,7 @@ std::int32_t statisticsDialogProc(platform::WindowHandle dialog, std::uint32_t e
     }
     if (event != platform::event::Command) return 0;
     switch (platform::lowWord(first)) {
-        case IDOK:
-            platform::endDialog(dialog, 1);
-            return 1;
+        case IDOK: platform::endDialog(dialog, 1); return 1;
         case IDC_STATS_PREVIOUS:
             if (shownSize() > 0) --shownSize();
             show(dialog);
@@ -95,8 +100,7 @@ std::int32_t statisticsDialogProc(platform::WindowHandle dialog, std::uint32_t e
                 show(dialog);
             }
             return 1;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

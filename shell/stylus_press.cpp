@@ -25,8 +25,8 @@ void pressAt(platform::WindowHandle window, std::uint32_t packedPoint) {
     endPress(window);
     const core::Game& game = core::theGame();
     const platform::Point point = platform::unpackPoint(packedPoint);
-    const auto tile = game.state == core::GameState::Playing ? core::hitTestTap(game.board, point.x, point.y)
-                                                             : std::nullopt;
+    const auto tile =
+        game.state == core::GameState::Playing ? core::hitTestTap(game.board, point.x, point.y) : std::nullopt;
     if (!tile) {
         tapAt(packedPoint, core::kClockwise);
         return;

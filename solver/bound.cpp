@@ -84,7 +84,8 @@ public:
     std::int32_t disagreements() const {
         std::int32_t count = 0;
         for (std::size_t line = 0; line < choice_.size(); line += 2)
-            for (std::size_t k = 0; k < choice_[line].size(); ++k) count += choice_[line][k] != columnChoice(line / 2, k);
+            for (std::size_t k = 0; k < choice_[line].size(); ++k)
+                count += choice_[line][k] != columnChoice(line / 2, k);
         return count;
     }
     void step(double length) {
@@ -127,7 +128,8 @@ public:
                 for (std::size_t color = 0; color < kColors; ++color) {
                     double best = kInfinity;
                     for (std::uint8_t o = 0; o < after.count; ++o)
-                        best = std::min(best, (after.option[o].edge[chain.in] != color ? 1.0 : 0.0) + backward[k + 1][o]);
+                        best =
+                            std::min(best, (after.option[o].edge[chain.in] != color ? 1.0 : 0.0) + backward[k + 1][o]);
                     seen[color] = best;
                 }
             }
@@ -141,11 +143,16 @@ public:
             const std::size_t r = t / static_cast<std::size_t>(n), c = t % static_cast<std::size_t>(n);
             const TileOptions& tile = model_.tiles[t];
             for (std::uint8_t o = 0; o < tile.count; ++o)
-                future.gain[t][o] = columnBelow[t][tile.option[o].edge[Bottom]] + rowRight[t][tile.option[o].edge[Right]];
-            if (r > 0) future.above[t] = columnBelow[t - static_cast<std::size_t>(n)];
-            else future.above[t].fill(columnMin[c]);
-            if (c > 0) future.left[t] = rowRight[t - 1];
-            else future.left[t].fill(rowMin[r]);
+                future.gain[t][o] =
+                    columnBelow[t][tile.option[o].edge[Bottom]] + rowRight[t][tile.option[o].edge[Right]];
+            if (r > 0)
+                future.above[t] = columnBelow[t - static_cast<std::size_t>(n)];
+            else
+                future.above[t].fill(columnMin[c]);
+            if (c > 0)
+                future.left[t] = rowRight[t - 1];
+            else
+                future.left[t].fill(rowMin[r]);
         }
     }
 
@@ -153,7 +160,6 @@ private:
     std::uint8_t columnChoice(std::size_t column, std::size_t row) const { return choice_[2 * row + 1][column]; }
 
     double unary(const Chain& chain, std::size_t t, std::uint8_t o) const { return chain.sign * lambda_[t][o]; }
-
 
     // forward_[k][o]: the least the chain's first k + 1 tiles cost with tile k at option o.
     // Both run over all four options of every tile, those a tile lacks held at infinity, so that
@@ -202,7 +208,8 @@ private:
                 if (k + 1 < chain.tiles.size()) {
                     const unsigned link = chain.link[k] >> (4 * o);  // bit p: option p after mismatches o
                     best = kInfinity;
-                    for (std::uint8_t p = 0; p < 4; ++p) best = std::min(best, backward[k + 1][p] + kZeroOne[(link >> p) & 1u]);
+                    for (std::uint8_t p = 0; p < 4; ++p)
+                        best = std::min(best, backward[k + 1][p] + kZeroOne[(link >> p) & 1u]);
                 }
                 backward[k][o] = o < count ? best + unary(chain, t, o) : kInfinity;
             }

@@ -38,9 +38,10 @@ struct RowColumnBound {
 // the deadline, from the best multipliers; they stay empty otherwise.
 // At most `mostSteps` subgradient steps, the step length halved after mostSteps / 100 (at least
 // 8) steps without a rise.
-RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound,
-                              std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max(),
-                              bool withTables = true, int mostSteps = 400);
+RowColumnBound rowColumnBound(
+    const Model& model, std::int32_t upperBound,
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max(),
+    bool withTables = true, int mostSteps = 400);
 
 // The most bytes rowColumnBound takes on a board of `tiles` tiles.
 std::int64_t rowColumnBoundBytes(std::int64_t tiles, bool withTables);

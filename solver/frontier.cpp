@@ -106,8 +106,10 @@ public:
     void reset(const Layer& /*stale*/, std::size_t expected) {
         std::size_t capacity = 64;
         while (capacity < 2 * expected) capacity *= 2;
-        if (slots_.size() != capacity) slots_.assign(capacity, -1);
-        else std::fill(slots_.begin(), slots_.end(), -1);
+        if (slots_.size() != capacity)
+            slots_.assign(capacity, -1);
+        else
+            std::fill(slots_.begin(), slots_.end(), -1);
         shift_ = 64 - std::countr_zero(capacity);
         used_ = 0;
     }
@@ -166,8 +168,10 @@ public:
             if (size_ % kBlock == 0) blocks_.push_back(std::unique_ptr<Block>(new Block));  // left unset
             Block& block = *blocks_.back();
             const std::size_t at = size_ % kBlock, count = std::min(kBlock - at, parents.size() - i);
-            std::copy_n(parents.begin() + static_cast<std::ptrdiff_t>(i), count, block.parent.begin() + static_cast<std::ptrdiff_t>(at));
-            std::copy_n(options.begin() + static_cast<std::ptrdiff_t>(i), count, block.option.begin() + static_cast<std::ptrdiff_t>(at));
+            std::copy_n(parents.begin() + static_cast<std::ptrdiff_t>(i), count,
+                        block.parent.begin() + static_cast<std::ptrdiff_t>(at));
+            std::copy_n(options.begin() + static_cast<std::ptrdiff_t>(i), count,
+                        block.option.begin() + static_cast<std::ptrdiff_t>(at));
             i += count;
             size_ += count;
         }
@@ -215,7 +219,7 @@ struct Move {
 // What the program needs to know of one region cell.
 struct CellPlan {
     bool slotInRegion = false, chainInRegion = false;  // whether it meets the frontier there
-    std::size_t slotWord = 0, chainWord = 0;  // where its line's slot and the chain slot lie
+    std::size_t slotWord = 0, chainWord = 0;           // where its line's slot and the chain slot lie
     unsigned slotShift = 0, chainShift = 0;
     std::uint8_t moveCount = 0;
     std::array<Move, 4> moves{};
@@ -312,11 +316,13 @@ std::vector<CellPlan> planCells(const Model& model, const Region& region, const 
             m.chainMisses = missing(p.chainInRegion, option.edge[sweep.chainIn]);
             for (unsigned above = 0; slotWidth == 2 && above < 4; ++above)
                 for (unsigned left = 0; left < 4; ++left)
-                    m.mismatchBits |= (((m.slotMisses >> above) & 1u) + ((m.chainMisses >> left) & 1u)) << (2 * (above * 4 + left));
+                    m.mismatchBits |= (((m.slotMisses >> above) & 1u) + ((m.chainMisses >> left) & 1u))
+                                      << (2 * (above * 4 + left));
             m.slotBits = Word{slotOutInRegion ? option.edge[sweep.slotOut] : std::uint8_t{0}} << p.slotShift;
             m.chainBits = Word{chainOutInRegion ? option.edge[sweep.chainOut] : std::uint8_t{0}} << p.chainShift;
             m.baseCost = model.turnCost(option.turns) + fixedMismatches * model.mismatchWeight;
-            if (bounds.future != nullptr) p.futureGain[p.moveCount - 1u] = bounds.future->gain[static_cast<std::size_t>(t)][o];
+            if (bounds.future != nullptr)
+                p.futureGain[p.moveCount - 1u] = bounds.future->gain[static_cast<std::size_t>(t)][o];
         }
         if (bounds.future != nullptr) {
             p.futureAbove = bounds.future->above[static_cast<std::size_t>(t)];
@@ -378,7 +384,8 @@ void dropBeaten(Layer& layer, Cost mismatchWeight, Word siblingMask, Index& sibl
         const Word sibling = layer.keys[s] & siblingMask;
         const auto [at, added] = siblingIndex.findOrAdd(siblings, &sibling, layer.cost[s]);
         family[s] = at;
-        if (added) familyBest.push_back(layer.keys[s]);
+        if (added)
+            familyBest.push_back(layer.keys[s]);
         else if (layer.cost[s] < siblings.cost[at]) {
             siblings.cost[at] = layer.cost[s];
             familyBest[static_cast<std::size_t>(at)] = layer.keys[s];
@@ -414,7 +421,8 @@ void keepCheapest(Layer& layer, std::size_t keep, Cost mismatchWeight) {
     std::vector<std::int32_t> order(layer.size());
     std::iota(order.begin(), order.end(), 0);
     const auto rank = [&](std::int32_t i) {
-        return static_cast<double>(layer.cost[i]) + (layer.bounded ? layer.future[i] * static_cast<double>(mismatchWeight) : 0.0);
+        return static_cast<double>(layer.cost[i]) +
+               (layer.bounded ? layer.future[i] * static_cast<double>(mismatchWeight) : 0.0);
     };
     std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(keep), order.end(),
                      [&](std::int32_t a, std::int32_t b) { return rank(a) < rank(b); });
@@ -452,8 +460,8 @@ Cost readBack(const Layer& layer, const ParentLog& log, const std::vector<std::s
 // time (0: given at run time); Bounded: whether a future bound is given; SlotWidth: the bits of
 // a slot.
 template <std::size_t Words, bool Bounded, unsigned SlotWidth, class Index>
-FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans, std::size_t runtimeWords,
-                         Index& index, Index& siblingIndex, const FrontierBounds& bounds) {
+FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans, std::size_t runtimeWords, Index& index,
+                         Index& siblingIndex, const FrontierBounds& bounds) {
     constexpr unsigned slotWidth = SlotWidth;
     const std::size_t words = Words != 0 ? Words : runtimeWords;
     FrontierResult result;
@@ -492,19 +500,26 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
             const Word kept = from[0] & clearSlot & clearChain;  // used with one-word frontiers
             const auto slotColor = static_cast<unsigned>((from[slotWord] >> slotShift) & slotMask);
             const auto chainColor = static_cast<unsigned>((from[chainWord] >> chainShift) & slotMask);
-            const double future = bounded ? current.future[s] - plan.futureAbove[slotColor] - plan.futureLeft[chainColor] : 0.0;
+            const double future =
+                bounded ? current.future[s] - plan.futureAbove[slotColor] - plan.futureLeft[chainColor] : 0.0;
             for (std::uint8_t i = 0; i < moveCount; ++i) {
                 const Move& m = moves[i];
                 Cost mismatches = 0;
-                if constexpr (slotWidth == 2) mismatches = static_cast<Cost>((m.mismatchBits >> (2 * (slotColor * 4 + chainColor))) & 3u);
-                else mismatches = static_cast<Cost>(((m.slotMisses >> slotColor) & 1u) + ((m.chainMisses >> chainColor) & 1u));
+                if constexpr (slotWidth == 2)
+                    mismatches = static_cast<Cost>((m.mismatchBits >> (2 * (slotColor * 4 + chainColor))) & 3u);
+                else
+                    mismatches =
+                        static_cast<Cost>(((m.slotMisses >> slotColor) & 1u) + ((m.chainMisses >> chainColor) & 1u));
                 if (mismatches > 0 && !allowMismatches) continue;
                 const Cost cost = reached + m.baseCost + mismatches * mismatchWeight;
                 double later = 0;  // mismatches still to come at least
                 if constexpr (bounded) {
                     later = future + plan.futureGain[i];
-                    if (cost + static_cast<Cost>(std::ceil(later - 1e-6)) * mismatchWeight > upperBound - plan.laterBase) continue;
-                } else if (cost > upperBound - plan.laterBase) continue;
+                    if (cost + static_cast<Cost>(std::ceil(later - 1e-6)) * mismatchWeight >
+                        upperBound - plan.laterBase)
+                        continue;
+                } else if (cost > upperBound - plan.laterBase)
+                    continue;
                 Word single = 0;  // a one-word frontier stays in a register
                 const Word* written = key;
                 if constexpr (Words == 1) {
@@ -516,7 +531,8 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
                     key[chainWord] = (key[chainWord] & clearChain) | m.chainBits;
                 }
                 const auto [at, added] = index.findOrAdd(next, written, cost);
-                if (added && bounded) next.future[static_cast<std::size_t>(at)] = later;  // the same for the same frontier
+                if (added && bounded)
+                    next.future[static_cast<std::size_t>(at)] = later;  // the same for the same frontier
                 if (added || cost < next.cost[at]) {
                     next.cost[at] = cost;
                     next.parent[at] = static_cast<std::int32_t>(s);
@@ -525,7 +541,7 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
             }
         }
         if constexpr (Words == 1) {
-            if (allowMismatches) {  // without mismatches allowed, a differing slot may forbid a future
+            if (allowMismatches) {     // without mismatches allowed, a differing slot may forbid a future
                 index.reset(next, 0);  // the index holds every key added: clear it before the layer shrinks
                 dropBeaten<slotWidth>(next, mismatchWeight, clearSlot & clearChain, siblingIndex, siblings);
             }
@@ -564,8 +580,8 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
 
 }  // namespace
 
-FrontierResult solveRegion(const Model& model, const Region& region,
-                           const std::vector<std::uint8_t>& fixedChoice, const FrontierBounds& bounds) {
+FrontierResult solveRegion(const Model& model, const Region& region, const std::vector<std::uint8_t>& fixedChoice,
+                           const FrontierBounds& bounds) {
     if (region.cells.empty()) {
         FrontierResult empty;
         empty.feasible = empty.exact = true;
@@ -607,11 +623,12 @@ FrontierResult solveRegion(const Model& model, const Region& region,
         constexpr std::size_t kWords = decltype(oneWord)::value ? 1 : 0;
         const auto with = [&](auto bounded, auto width) {
             return runLayers<kWords, decltype(bounded)::value, decltype(width)::value>(model, plans, words, index,
-                                                                                      siblingIndex, room);
+                                                                                       siblingIndex, room);
         };
         using Two = std::integral_constant<unsigned, 2>;
         using Four = std::integral_constant<unsigned, 4>;
-        if (bounds.future != nullptr) return slotWidth == 2 ? with(std::true_type{}, Two{}) : with(std::true_type{}, Four{});
+        if (bounds.future != nullptr)
+            return slotWidth == 2 ? with(std::true_type{}, Two{}) : with(std::true_type{}, Four{});
         return slotWidth == 2 ? with(std::false_type{}, Two{}) : with(std::false_type{}, Four{});
     };
     FrontierResult result;
@@ -630,7 +647,8 @@ FrontierResult solveRegion(const Model& model, const Region& region,
         std::vector<std::uint8_t> choice(order.size());
         for (std::size_t k = 0; k < order.size(); ++k) {
             const std::uint8_t placed = result.choice[k];
-            choice[order[k]] = placed != kNotPlaced ? placed : fixedChoice[static_cast<std::size_t>(region.cells[order[k]])];
+            choice[order[k]] =
+                placed != kNotPlaced ? placed : fixedChoice[static_cast<std::size_t>(region.cells[order[k]])];
         }
         result.choice = std::move(choice);
     }

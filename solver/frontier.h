@@ -54,7 +54,7 @@ struct FrontierResult {
     std::vector<std::uint8_t> choice;
 };
 
-FrontierResult solveRegion(const Model& model, const Region& region,
-                           const std::vector<std::uint8_t>& fixedChoice, const FrontierBounds& bounds);
+FrontierResult solveRegion(const Model& model, const Region& region, const std::vector<std::uint8_t>& fixedChoice,
+                           const FrontierBounds& bounds);
 
 }  // namespace solver::detail

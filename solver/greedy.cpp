@@ -3,7 +3,6 @@
 
 #include <limits>
 
-
 namespace solver::detail {
 
 namespace {
@@ -82,7 +81,8 @@ void improveLocally(const Model& model, std::vector<std::uint8_t>& choice,
         queued[static_cast<std::size_t>(t)] = 0;
         const std::uint8_t best = cheapestOption(model, choice, t, kAllSides);
         auto& current = choice[static_cast<std::size_t>(t)];
-        if (best == current || localCost(model, choice, t, best, kAllSides) >= localCost(model, choice, t, current, kAllSides))
+        if (best == current ||
+            localCost(model, choice, t, best, kAllSides) >= localCost(model, choice, t, current, kAllSides))
             continue;
         current = best;
         for (std::uint8_t s = 0; s < 4; ++s) {

@@ -20,8 +20,7 @@ TileOptions optionsOf(const Tile& tile) {
         bool seen = false;
         for (std::uint8_t i = 0; i < result.count; ++i) seen = seen || result.option[i].edge == o.edge;
         if (seen) continue;
-        for (std::uint8_t s = 0; s < 4; ++s)
-            result.colorBits[s] |= 1u << (8 * result.count + o.edge[s]);
+        for (std::uint8_t s = 0; s < 4; ++s) result.colorBits[s] |= 1u << (8 * result.count + o.edge[s]);
         result.option[result.count++] = o;
     }
     return result;
@@ -63,7 +62,8 @@ Model buildModel(const Board& board, bool turnsEitherWay) {
     for (std::int32_t r = 0; r < m.n; ++r) {
         for (std::int32_t c = 0; c < m.n; ++c) {
             const Tile& tile = board.at(c, r);
-            m.beyondFourColors = m.beyondFourColors || tile.top > 3 || tile.bottom > 3 || tile.left > 3 || tile.right > 3;
+            m.beyondFourColors =
+                m.beyondFourColors || tile.top > 3 || tile.bottom > 3 || tile.left > 3 || tile.right > 3;
             const unsigned sides = (r > 0 ? 1u << Top : 0u) | (r + 1 < m.n ? 1u << Bottom : 0u) |
                                    (c > 0 ? 1u << Left : 0u) | (c + 1 < m.n ? 1u << Right : 0u);
             m.tiles.push_back(static_cast<std::uint16_t>(edgeCode(tile) | sides << Tiles::kSidesShift));

@@ -11,8 +11,8 @@ namespace solver::detail {
 
 using core::Board;
 using core::GridCell;
-using core::Tile;
 using core::kEdgeColors;
+using core::Tile;
 
 // Lexicographic cost folded into one integer: mismatches first, then turned tiles, then
 // quarter turns. The weights make each term outweigh everything after it.

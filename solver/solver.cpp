@@ -165,9 +165,11 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     // Room for the first run: enough to be exact on the playable sizes, a quick beam beyond.
     const std::int64_t firstRoom = limits.firstRunStates > 0 ? limits.firstRunStates : model.n <= 8 ? 4096 : 64;
     const std::int64_t frontierWords = (2 * (model.n + 1) + 63) / 64;
-    const bool firstRunPays = tiles * std::min(limits.maxFrontierStates, firstRoom) * frontierWords <= kMostFirstRunWork;
+    const bool firstRunPays =
+        tiles * std::min(limits.maxFrontierStates, firstRoom) * frontierWords <= kMostFirstRunWork;
     // The bound's tables pay only where a bounded run can follow; elsewhere its value alone.
-    const bool withTables = rowColumnBoundBytes(tiles, true) <= budget / 2 && tiles * frontierWords <= kMostBoundedRunWork;
+    const bool withTables =
+        rowColumnBoundBytes(tiles, true) <= budget / 2 && tiles * frontierWords <= kMostBoundedRunWork;
     std::vector<std::int32_t> label;
     Region all;
     if (firstRunPays || withTables) {
@@ -193,8 +195,8 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     }
     if (late() || rowColumnBoundBytes(tiles, false) > budget) return {false, known};
     const std::int32_t held = mismatchesOf(model, choice);
-    RowColumnBound bound = rowColumnBound(model, held, withTables ? shareOfTimeLeft(2) : limits.deadline, withTables,
-                                          kQuickBoundSteps);
+    RowColumnBound bound =
+        rowColumnBound(model, held, withTables ? shareOfTimeLeft(2) : limits.deadline, withTables, kQuickBoundSteps);
     known = std::min(held, std::max(known, static_cast<std::int32_t>(std::max(0.0, std::ceil(bound.value - 1e-6)))));
     if (bound.excess.empty()) return {false, known};
 
@@ -222,7 +224,8 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
         bool someOption = true;
         for (std::size_t t = 0; t < model.tiles.size(); ++t) {
             for (std::uint8_t o = 0; o < model.tiles[t].count; ++o)
-                if (bound.value + bound.excess[t][o] > limit + 1e-6) within.allowed[t] &= static_cast<std::uint8_t>(~(1u << o));
+                if (bound.value + bound.excess[t][o] > limit + 1e-6)
+                    within.allowed[t] &= static_cast<std::uint8_t>(~(1u << o));
             someOption = someOption && within.allowed[t] != 0;
         }
         if (!someOption) {  // some tile has no option within the limit
@@ -232,7 +235,8 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
         // Within the limit, and no dearer than the arrangement held when that is within it too,
         // so that its turns prune as well.
         bounded.upperBound = (limit + 1) * model.mismatchWeight - 1;
-        if (mismatchesOf(model, choice) <= limit) bounded.upperBound = std::min(bounded.upperBound, costOf(model, choice));
+        if (mismatchesOf(model, choice) <= limit)
+            bounded.upperBound = std::min(bounded.upperBound, costOf(model, choice));
         const FrontierResult best = solveRegion(model, within, choice, bounded);
         if (best.exact && best.feasible) {
             choice = best.choice;
@@ -258,8 +262,8 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
 // option sets, three arrangements (held, found, compared), the labels of groups, the queue of
 // the quick arrangement's improvement and the answer's turns.
 std::int64_t solverBytes(std::int64_t tiles, std::int64_t side) {
-    const auto perTile = static_cast<std::int64_t>(sizeof(std::uint16_t) + 4 * sizeof(std::uint8_t) +
-                                                   3 * sizeof(std::int32_t) + 1);
+    const auto perTile =
+        static_cast<std::int64_t>(sizeof(std::uint16_t) + 4 * sizeof(std::uint8_t) + 3 * sizeof(std::int32_t) + 1);
     return tiles * perTile + side * 64 + (std::int64_t{1} << 20);
 }
 
@@ -319,8 +323,7 @@ std::vector<GridCell> tilesToTurn(const SolveResult& result) {
     std::vector<GridCell> tiles;
     for (std::size_t r = 0; r < result.turns.size(); ++r)
         for (std::size_t c = 0; c < result.turns[r].size(); ++c)
-            if (result.turns[r][c] != 0)
-                tiles.push_back({static_cast<std::int32_t>(c), static_cast<std::int32_t>(r)});
+            if (result.turns[r][c] != 0) tiles.push_back({static_cast<std::int32_t>(c), static_cast<std::int32_t>(r)});
     return tiles;
 }
 

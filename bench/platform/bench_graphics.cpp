@@ -25,7 +25,9 @@ struct Image {
         const PixelView p = handOutPixels(surface);
         for (std::int32_t y = 0; y < height; ++y)
             for (std::int32_t x = 0; x < width; ++x)
-                p.at(x, y) = ((x / 7 + y / 5) % 3 == 0) ? kKey : rgb(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 40);
+                p.at(x, y) = ((x / 7 + y / 5) % 3 == 0)
+                                 ? kKey
+                                 : rgb(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 40);
     }
     ~Image() {
         deleteSurface(surface);
@@ -35,9 +37,7 @@ struct Image {
     Bitmap* bitmap;
 };
 
-void setPixels(benchmark::State& state) {
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-}
+void setPixels(benchmark::State& state) { state.SetItemsProcessed(state.iterations() * kWidth * kHeight); }
 
 void BM_MemoryCopy(benchmark::State& state) {
     std::vector<Color> from(kWidth * kHeight, 1), to(kWidth * kHeight);
@@ -90,13 +90,17 @@ constexpr Point kGridOrigin{15, 55};
 
 void BM_HalfSphereCopies(benchmark::State& state) {
     Image sphere(20, 20), to(kWidth, kHeight);
-    const Rect halves[][2] = {{{5, 0, 25, 10}, {0, 10, 20, 20}}, {{5, 20, 25, 30}, {0, 0, 20, 10}},
-                              {{0, 5, 10, 25}, {10, 0, 20, 20}}, {{20, 5, 30, 25}, {0, 0, 10, 20}}};
+    const Rect halves[][2] = {{{5, 0, 25, 10}, {0, 10, 20, 20}},
+                              {{5, 20, 25, 30}, {0, 0, 20, 10}},
+                              {{0, 5, 10, 25}, {10, 0, 20, 20}},
+                              {{20, 5, 30, 25}, {0, 0, 10, 20}}};
     for (auto _ : state) {
         for (std::int32_t tile = 0; tile < kGridSide * kGridSide; ++tile) {
-            const std::int32_t x = kGridOrigin.x + kCell * (tile % kGridSide), y = kGridOrigin.y + kCell * (tile / kGridSide);
+            const std::int32_t x = kGridOrigin.x + kCell * (tile % kGridSide),
+                               y = kGridOrigin.y + kCell * (tile / kGridSide);
             for (const auto& [d, s] : halves)
-                transparentCopy(to.surface, {d.left + x, d.top + y, d.right + x, d.bottom + y}, sphere.surface, s, kKey);
+                transparentCopy(to.surface, {d.left + x, d.top + y, d.right + x, d.bottom + y}, sphere.surface, s,
+                                kKey);
         }
         benchmark::ClobberMemory();
     }
@@ -112,7 +116,8 @@ void BM_TileSquaresAndLines(benchmark::State& state) {
     Brush* oldBrush = selectBrush(to.surface, brush);
     for (auto _ : state) {
         for (std::int32_t tile = 0; tile < kGridSide * kGridSide; ++tile) {
-            const std::int32_t x = kGridOrigin.x + kCell * (tile % kGridSide), y = kGridOrigin.y + kCell * (tile / kGridSide);
+            const std::int32_t x = kGridOrigin.x + kCell * (tile % kGridSide),
+                               y = kGridOrigin.y + kCell * (tile / kGridSide);
             fillRectangle(to.surface, x, y, x + kCell, y + kCell);
             fillRectangle(to.surface, x, y, x + kCell, y + 1);
             fillRectangle(to.surface, x, y, x + 1, y + kCell);
@@ -131,8 +136,8 @@ BENCHMARK(BM_TileSquaresAndLines);
 }  // namespace platform
 
 int main(int argc, char** argv) {
-    return bench_support::runWithRatios(
-        argc, argv, "BM_MemoryCopy",
-        "Time relative to a memory copy of " + std::to_string(platform::kWidth * platform::kHeight) +
-            " pixels (targets: block copy 1.5, transparent copies 3.0):");
+    return bench_support::runWithRatios(argc, argv, "BM_MemoryCopy",
+                                        "Time relative to a memory copy of " +
+                                            std::to_string(platform::kWidth * platform::kHeight) +
+                                            " pixels (targets: block copy 1.5, transparent copies 3.0):");
 }

@@ -59,8 +59,18 @@ void BM_ParOfDealtBoards(benchmark::State& state) {
     timePool(state, [](const core::Board& b) { return solver::parOf(b).has_value(); });
 }
 
-BENCHMARK(BM_SolveDealtBoards)->Args({14, 8})->Args({7, 4})->ArgNames({"n", "colors"})->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParOfDealtBoards)->Args({14, 8})->Args({7, 4})->ArgNames({"n", "colors"})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveDealtBoards)
+    ->Args({14, 8})
+    ->Args({7, 4})
+    ->ArgNames({"n", "colors"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParOfDealtBoards)
+    ->Args({14, 8})
+    ->Args({7, 4})
+    ->ArgNames({"n", "colors"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

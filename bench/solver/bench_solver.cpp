@@ -91,14 +91,22 @@ void BM_GeneratedBoards(benchmark::State& state) {
     const auto colors = static_cast<std::int32_t>(state.range(1));
     solvePool(state, generatedPool(n, colors, 300));
 }
-BENCHMARK(BM_GeneratedBoards)->Apply(playableSizes)->ArgNames({"n", "colors"})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratedBoards)
+    ->Apply(playableSizes)
+    ->ArgNames({"n", "colors"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RandomBoards(benchmark::State& state) {
     const auto n = static_cast<std::int32_t>(state.range(0));
     const auto colors = static_cast<std::int32_t>(state.range(1));
     solvePool(state, randomPool(n, colors, 300));
 }
-BENCHMARK(BM_RandomBoards)->Apply(playableSizes)->ArgNames({"n", "colors"})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomBoards)
+    ->Apply(playableSizes)
+    ->ArgNames({"n", "colors"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // What the Hint command does: solve the board as it stands and choose the tile to turn, over
 // generated games; on 7 x 7, the largest board of the original sizes, and on 14 x 14, the largest.
@@ -169,13 +177,15 @@ void BM_ToolWholeProcess(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         const solver::SolveResult r = solver::solveBoard(board);
         benchmark::DoNotOptimize(r.turns.data());
-        inProcess = std::min(inProcess, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        inProcess = std::min(
+            inProcess, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         start = std::chrono::steady_clock::now();
         if (!runTool(path)) {
             state.SkipWithError("kelvaro-solve failed");
             break;
         }
-        wholeProcess = std::min(wholeProcess, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        wholeProcess = std::min(
+            wholeProcess, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::remove(path.c_str());
     state.counters["in_process_ms"] = inProcess;

@@ -33,8 +33,8 @@ FrameWindow::FrameWindow() {
     windowClass.procedure = platform::defaultEventProc;
     windowClass.className = u"FrameBench";
     platform::defineWindowClass(windowClass);
-    host->window = platform::createWindow(0, u"FrameBench", u"Kelvaro", platform::style::Visible, 0, 26, 240, 268, 0,
-                                          0, 0, nullptr);
+    host->window = platform::createWindow(0, u"FrameBench", u"Kelvaro", platform::style::Visible, 0, 26, 240, 268, 0, 0,
+                                          0, nullptr);
     render::loadGraphics(kelvaroResources());
 }
 

@@ -29,7 +29,9 @@ RatioReporter::RatioReporter(std::string base, std::string heading)
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs)
-        if (run.run_type == Run::RT_Iteration) seconds_[run.run_name.function_name].push_back(run.cpu_accumulated_time / static_cast<double>(run.iterations));
+        if (run.run_type == Run::RT_Iteration)
+            seconds_[run.run_name.function_name].push_back(run.cpu_accumulated_time /
+                                                           static_cast<double>(run.iterations));
     ConsoleReporter::ReportRuns(runs);
 }
 

@@ -80,8 +80,7 @@ bool deleteObject(Brush* brush);
 // --- drawing ------------------------------------------------------------------------------
 // Fills (left, top, right - 1, bottom - 1) with the current brush and outlines it with the
 // current pen; (x, y, x + 30, y + 1) is a line 30 pixels long and one high.
-bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::int32_t right,
-                   std::int32_t bottom);
+bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 // Fills a rectangle with one color, leaving the current objects alone (for the platform's own
 // drawing of controls, bars and menus).
 void fillSolid(Surface* surface, Rect rect, Color color);
@@ -97,8 +96,8 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
 inline constexpr std::uint32_t kCopySource = 0x00CC0020;
 // Copies a width x height block from (sx, sy) of src to (x, y) of dst, pixel for pixel,
 // clipped to both surfaces. Only kCopySource is supported.
-bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-               Surface* src, std::int32_t sx, std::int32_t sy, std::uint32_t operation);
+bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, Surface* src,
+               std::int32_t sx, std::int32_t sy, std::uint32_t operation);
 
 // --- accounting and output ----------------------------------------------------------------
 struct LiveObjects {

@@ -63,9 +63,9 @@ inline constexpr std::int32_t kMaxImageSide = 8192;
 struct DecodedImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::vector<Color> colorTable;       // as Color values
-    std::vector<std::uint8_t> indices;   // top-down, width * height (8-bit images)
-    std::vector<Color> pixels;           // top-down, width * height
+    std::vector<Color> colorTable;      // as Color values
+    std::vector<std::uint8_t> indices;  // top-down, width * height (8-bit images)
+    std::vector<Color> pixels;          // top-down, width * height
 };
 std::optional<DecodedImage> decodeBitmap(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
                                          bool iconImage = false);
@@ -155,7 +155,6 @@ struct DialogTemplate {
     std::u16string caption;
     std::vector<DialogControl> controls;
 };
-std::optional<DialogTemplate> readDialogTemplate(std::span<const std::uint8_t> bytes,
-                                                 std::string* error = nullptr);
+std::optional<DialogTemplate> readDialogTemplate(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
 }  // namespace platform

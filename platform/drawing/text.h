@@ -9,7 +9,7 @@
 namespace platform {
 
 struct FontMetrics {
-    std::int32_t height = 0;        // line pitch in pixels
+    std::int32_t height = 0;  // line pitch in pixels
     std::int32_t ascent = 0;
     std::int32_t averageWidth = 0;  // the horizontal dialog base unit
 };

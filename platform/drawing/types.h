@@ -33,7 +33,8 @@ struct Rect {
 constexpr bool isEmpty(Rect r) { return r.right <= r.left || r.bottom <= r.top; }
 // The pixels two rectangles share; an empty Rect{} when none.
 constexpr Rect intersect(Rect a, Rect b) {
-    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
     return isEmpty(r) ? Rect{} : r;
 }
 // The smallest rectangle holding both; either may be empty.
@@ -74,6 +75,6 @@ constexpr Point unpackPoint(std::uint32_t packed) {
 inline constexpr std::int32_t kScreenWidth = 240;
 inline constexpr std::int32_t kScreenHeight = 320;
 inline constexpr std::int32_t kNavigationBarHeight = 26;  // title strip across the top
-inline constexpr std::int32_t MENU_BAR_HEIGHT = 26;        // the shell's menu bar across the bottom
+inline constexpr std::int32_t MENU_BAR_HEIGHT = 26;       // the shell's menu bar across the bottom
 
 }  // namespace platform

@@ -36,13 +36,22 @@ class Storage;
 
 struct InputEvent {
     enum class Kind {
-        StylusDown, StylusUp, StylusMove, KeyDown, KeyUp, Character, CloseRequest, AlternateDown, HostHidden, HostShown
+        StylusDown,
+        StylusUp,
+        StylusMove,
+        KeyDown,
+        KeyUp,
+        Character,
+        CloseRequest,
+        AlternateDown,
+        HostHidden,
+        HostShown
     };
     Kind kind = Kind::StylusDown;
     std::int32_t x = 0;  // screen point, for the stylus and the alternate button
     std::int32_t y = 0;
-    std::uint32_t key = 0;          // virtual key, for KeyDown and KeyUp
-    char16_t character = 0;         // for Character (text the host typed)
+    std::uint32_t key = 0;   // virtual key, for KeyDown and KeyUp
+    char16_t character = 0;  // for Character (text the host typed)
 };
 
 inline constexpr std::uint64_t kNoDeadline = std::numeric_limits<std::uint64_t>::max();

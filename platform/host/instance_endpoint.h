@@ -43,9 +43,9 @@ struct MeetingPlace {
     MeetingPlace& operator=(MeetingPlace&& other) noexcept;
     ~MeetingPlace();
 
-    int folder = -1;            // -1 when there is none; `problem` says why
+    int folder = -1;  // -1 when there is none; `problem` says why
     std::string folderPath;
-    std::string lockName;       // names within the folder
+    std::string lockName;  // names within the folder
     std::string socketName;
     std::string socketAddress;  // a path for bind and connect, short whatever the folder's length
     std::string problem;

@@ -52,8 +52,8 @@ struct MenuBarIconButton {
 };
 // Adds icon buttons to a bar, enabled and not pressed in; a tap on one sends the owner
 // Command (command, 0). False when the bar or the bitmap is not there.
-bool addMenuBarIconButtons(WindowHandle bar, Instance instance, std::int32_t bitmapId,
-                           const MenuBarIconButton* buttons, std::int32_t count);
+bool addMenuBarIconButtons(WindowHandle bar, Instance instance, std::int32_t bitmapId, const MenuBarIconButton* buttons,
+                           std::int32_t count);
 // A greyed button does nothing when tapped; a pressed-in one shows a switch that is on. The bar
 // is painted again, once nothing else waits, only when something changed. False when there is
 // no such button.
@@ -81,7 +81,6 @@ struct ActivationInfo {
 };
 static_assert(sizeof(ActivationInfo) == 12);
 // Answers a setting change; nothing else is needed where no shell keeps settings.
-std::int32_t handleSettingChange(WindowHandle window, std::uint32_t first, std::uint32_t second,
-                                 ActivationInfo* info);
+std::int32_t handleSettingChange(WindowHandle window, std::uint32_t first, std::uint32_t second, ActivationInfo* info);
 
 }  // namespace platform

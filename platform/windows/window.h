@@ -88,8 +88,7 @@ inline constexpr std::int32_t kShow = 5;
 inline constexpr std::int32_t kDefaultPlacement = static_cast<std::int32_t>(0x80000000u);
 
 // An event procedure: window, event, first and second parameter; returns the result.
-using EventProc = std::int32_t (*)(WindowHandle window, std::uint32_t event, std::uint32_t first,
-                                   std::uint32_t second);
+using EventProc = std::int32_t (*)(WindowHandle window, std::uint32_t event, std::uint32_t first, std::uint32_t second);
 
 struct Brush;
 

@@ -28,7 +28,7 @@ struct RemoteWindow {
 struct WindowsContext {
     detail::State windows;
     std::vector<std::unique_ptr<AcceleratorTable>> acceleratorTables;  // until the run ends
-    std::unique_ptr<instance::Endpoint> instanceEndpoint;  // the one-copy lock, claimed by this process
+    std::unique_ptr<instance::Endpoint> instanceEndpoint;              // the one-copy lock, claimed by this process
     RemoteWindow lastRemoteWindow;
     bool instanceLockTold = false;  // the one line about the lock has been said
     WindowHandle inputPanel = 0;

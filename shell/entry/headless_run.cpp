@@ -77,7 +77,9 @@ void press(Script& script, std::uint32_t virtualKey) {
     wait(script, kFrameMs);
 }
 
-void pressWithControl(Script& script, std::uint32_t virtualKey) { pressHolding(script, {platform::key::Control}, virtualKey); }
+void pressWithControl(Script& script, std::uint32_t virtualKey) {
+    pressHolding(script, {platform::key::Control}, virtualKey);
+}
 
 void pressHolding(Script& script, const std::vector<std::uint32_t>& held, std::uint32_t virtualKey) {
     for (const std::uint32_t key : held) script.push_back(HeadlessBackend::keyDown(key));

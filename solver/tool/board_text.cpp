@@ -149,16 +149,19 @@ ParsedBoard parseBoardText(std::string_view text) {
     for (long long i = 0; i < n * n; ++i) {
         ++lineNumber;
         if (!lines.next(line))
-            return failure(lineNumber, "input ends after " + std::to_string(i) + " of " + std::to_string(n * n) + " tiles");
-        if (readTileLine(line, values) != 4) return failure(lineNumber, "expected four colors \"top bottom left right\"");
+            return failure(lineNumber,
+                           "input ends after " + std::to_string(i) + " of " + std::to_string(n * n) + " tiles");
+        if (readTileLine(line, values) != 4)
+            return failure(lineNumber, "expected four colors \"top bottom left right\"");
         for (const long long v : values) {
             if (v < 0 || v >= core::kEdgeColors)
-                return failure(lineNumber, "color " + std::to_string(v) + " is not 0 to " + std::to_string(core::kEdgeColors - 1));
+                return failure(lineNumber,
+                               "color " + std::to_string(v) + " is not 0 to " + std::to_string(core::kEdgeColors - 1));
             used |= 1u << v;
         }
         if (std::popcount(used) > colors)
-            return failure(lineNumber, "the tiles use " + std::to_string(std::popcount(used)) + " colors, more than the " +
-                                           std::to_string(colors) + " announced on line 1");
+            return failure(lineNumber, "the tiles use " + std::to_string(std::popcount(used)) +
+                                           " colors, more than the " + std::to_string(colors) + " announced on line 1");
         board.rows[static_cast<std::size_t>(i / n)][static_cast<std::size_t>(i % n)] =
             core::Tile{static_cast<core::EdgeColor>(values[0]), static_cast<core::EdgeColor>(values[1]),
                        static_cast<core::EdgeColor>(values[2]), static_cast<core::EdgeColor>(values[3])};

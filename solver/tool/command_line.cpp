@@ -64,7 +64,7 @@ std::string faultOf(std::string_view seen, int got) {
     const std::string name(seen.substr(0, seen.find('=')));
     if (got == ':') return name + " needs a value";
     if (optopt == 0) return "unknown option " + name;                    // a long name not known
-    if (seen.starts_with("--")) return name + " takes no value";          // --switch=VALUE
+    if (seen.starts_with("--")) return name + " takes no value";         // --switch=VALUE
     return std::string("unknown option -") + static_cast<char>(optopt);  // a letter not known
 }
 
@@ -108,8 +108,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     std::string shortOptions = ":";  // ':' first: a missing value comes back as ':'
     for (std::size_t i = 0; i < kOptions.size(); ++i) {
         const OptionSpec& spec = kOptions[i];
-        longOptions[i] = option{spec.name, spec.valueName != nullptr ? required_argument : no_argument, nullptr,
-                                optionValue(i)};
+        longOptions[i] =
+            option{spec.name, spec.valueName != nullptr ? required_argument : no_argument, nullptr, optionValue(i)};
         if (spec.shortName != 0) {
             shortOptions += spec.shortName;
             if (spec.valueName != nullptr) shortOptions += ':';

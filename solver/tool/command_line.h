@@ -20,9 +20,9 @@ inline constexpr std::int64_t kLargestMemoryLimitMiB = std::int64_t{1} << 40;
 
 struct ToolOptions {
     bool showTime = false;
-    std::optional<double> timeLimitSeconds;  // none: search until the answer is proven
+    std::optional<double> timeLimitSeconds;                               // none: search until the answer is proven
     std::optional<std::int64_t> memoryLimitMiB = kDefaultMemoryLimitMiB;  // none: no cap
-    std::string path;                        // empty or "-": standard input
+    std::string path;                                                     // empty or "-": standard input
 };
 
 struct CommandLine {

@@ -43,17 +43,14 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const solve_tool::CommandLine command = solve_tool::parseCommandLine(argc, argv);
     switch (command.action) {
-    case solve_tool::CommandLine::Action::showHelp:
-        std::cout << solve_tool::usageText();
-        return 0;
-    case solve_tool::CommandLine::Action::showVersion:
-        std::cout << "kelvaro-solve " << build_info::kVersion << "\n";
-        return 0;
-    case solve_tool::CommandLine::Action::refuse:
-        std::cerr << "kelvaro-solve: " << command.error << " (kelvaro-solve --help lists the options)\n";
-        return 2;
-    case solve_tool::CommandLine::Action::solve:
-        break;
+        case solve_tool::CommandLine::Action::showHelp: std::cout << solve_tool::usageText(); return 0;
+        case solve_tool::CommandLine::Action::showVersion:
+            std::cout << "kelvaro-solve " << build_info::kVersion << "\n";
+            return 0;
+        case solve_tool::CommandLine::Action::refuse:
+            std::cerr << "kelvaro-solve: " << command.error << " (kelvaro-solve --help lists the options)\n";
+            return 2;
+        case solve_tool::CommandLine::Action::solve: break;
     }
     const solve_tool::ToolOptions& options = command.options;
     const bool fromStdin = options.path.empty() || options.path == "-";
@@ -109,7 +106,8 @@ int main(int argc, char** argv) {
 
     const std::string answer = answerText(result);
     errno = 0;
-    const bool written = std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() && std::fflush(stdout) == 0;
+    const bool written =
+        std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() && std::fflush(stdout) == 0;
     if (!written) {
         std::cerr << "kelvaro-solve: cannot write the answer: " << (errno != 0 ? std::strerror(errno) : "write failed")
                   << "\n";

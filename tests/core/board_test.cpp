@@ -25,7 +25,10 @@ Board matchedBoard(std::int32_t n) {
 }
 
 TEST(Rotation, TurnsMoveEachColorOneEdgeClockwise) {
-    struct Case { int turns; Tile after; };
+    struct Case {
+        int turns;
+        Tile after;
+    };
     const Case cases[] = {
         {1, {2, 3, 1, 0}},
         {2, {1, 0, 3, 2}},
@@ -86,9 +89,9 @@ TEST(EdgeMatch, VisitsEveryInnerPairOnceInRowMajorOrder) {
     core::forEachEdgePair(board, [&](const EdgePair& p) { visited.push_back(p); });
     using K = EdgePair::Kind;
     const std::vector<std::tuple<K, int, int>> expected = {
-        {K::Horizontal, 1, 0}, {K::Horizontal, 2, 0},
-        {K::Vertical, 0, 1},   {K::Vertical, 1, 1}, {K::Horizontal, 1, 1}, {K::Vertical, 2, 1}, {K::Horizontal, 2, 1},
-        {K::Vertical, 0, 2},   {K::Vertical, 1, 2}, {K::Horizontal, 1, 2}, {K::Vertical, 2, 2}, {K::Horizontal, 2, 2},
+        {K::Horizontal, 1, 0}, {K::Horizontal, 2, 0}, {K::Vertical, 0, 1},   {K::Vertical, 1, 1},
+        {K::Horizontal, 1, 1}, {K::Vertical, 2, 1},   {K::Horizontal, 2, 1}, {K::Vertical, 0, 2},
+        {K::Vertical, 1, 2},   {K::Horizontal, 1, 2}, {K::Vertical, 2, 2},   {K::Horizontal, 2, 2},
     };
     ASSERT_EQ(visited.size(), expected.size()) << "2 N (N - 1) comparisons";
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -103,11 +106,14 @@ TEST(EdgeMatch, BoardsWithoutPairsAreSolved) {
 }
 
 TEST(GridOrigin, CentresTheGridOnTheScreen) {
-    struct Case { std::int32_t n; core::GridOrigin origin; };
-    const Case cases[] = {{0, {120, 133}},      {1, {105, 118}},     {2, {90, 103}},      {3, {75, 88}},
-                          {4, {60, 73}},        {5, {45, 58}},       {6, {30, 43}},       {7, {15, 28}},
-                          {8, {0, 13}},         {9, {3, 16, 26}},    {10, {0, 13, 24}},   {11, {5, 18, 21}},
-                          {12, {0, 13, 20}},    {13, {3, 16, 18}},   {14, {1, 14, 17}},   {200, {20, 33, 1}}};
+    struct Case {
+        std::int32_t n;
+        core::GridOrigin origin;
+    };
+    const Case cases[] = {{0, {120, 133}},   {1, {105, 118}},   {2, {90, 103}},    {3, {75, 88}},
+                          {4, {60, 73}},     {5, {45, 58}},     {6, {30, 43}},     {7, {15, 28}},
+                          {8, {0, 13}},      {9, {3, 16, 26}},  {10, {0, 13, 24}}, {11, {5, 18, 21}},
+                          {12, {0, 13, 20}}, {13, {3, 16, 18}}, {14, {1, 14, 17}}, {200, {20, 33, 1}}};
     for (const Case& c : cases) EXPECT_EQ(core::gridOriginFor(c.n), c.origin) << "n " << c.n;
 }
 

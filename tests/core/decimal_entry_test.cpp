@@ -23,11 +23,25 @@ std::int32_t exactValue(const std::u16string& text) {
 }
 
 TEST(ParseDecimalEntry, Table) {
-    struct Case { std::u16string text; std::int32_t value; };
+    struct Case {
+        std::u16string text;
+        std::int32_t value;
+    };
     const Case cases[] = {
-        {u"", 0},      {u"2", 2},     {u"12", 12},  {u"200", 200}, {u"9999", 9999},
-        {u"007", 7},   {u"0", 0},     {u"1x", 10},  {u"x1", 1},    {u" 3", 3},
-        {u"3 ", 30},   {u"-5", 5},    {u"1.5", 105}, {u"abc", 0},
+        {u"", 0},
+        {u"2", 2},
+        {u"12", 12},
+        {u"200", 200},
+        {u"9999", 9999},
+        {u"007", 7},
+        {u"0", 0},
+        {u"1x", 10},
+        {u"x1", 1},
+        {u" 3", 3},
+        {u"3 ", 30},
+        {u"-5", 5},
+        {u"1.5", 105},
+        {u"abc", 0},
         {u"\u0661\u0662", 0},  // digits of another script add nothing
         {u"\uFF11", 0},        // nor do full-width ones
         {u"999999999", 999999999},
@@ -72,7 +86,10 @@ TEST(ParseDecimalEntry, ExactSumsAndSaturationOnMixedTexts) {
 }
 
 TEST(ParseDecimalEntry, TenOrMoreCharactersSaturate) {
-    struct Case { std::u16string text; std::int32_t value; };
+    struct Case {
+        std::u16string text;
+        std::int32_t value;
+    };
     const Case cases[] = {
         {u"1999999999", 1999999999},
         {u"2147483647", INT32_MAX},

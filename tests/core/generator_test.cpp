@@ -10,9 +10,9 @@
 
 namespace {
 
+using core::Tile;
 using coretest::RecordingSource;
 using coretest::ScriptedSource;
-using core::Tile;
 
 std::int64_t tileDraws(std::int64_t n) { return 3 * n * n + 2 * n; }
 
@@ -32,13 +32,17 @@ void undoTurns(core::Board& board, const std::vector<std::int32_t>& draws) {
 }
 
 TEST(Palette, TakesDrawsModFourOrEightAndDiscardsRepeats) {
-    struct Case { std::int32_t colors; std::vector<std::int32_t> script; core::Palette palette; };
+    struct Case {
+        std::int32_t colors;
+        std::vector<std::int32_t> script;
+        core::Palette palette;
+    };
     const Case cases[] = {
         {1, {6}, {2}},
-        {2, {3, 3, 1}, {3, 1}},                     // the second candidate repeats the first
-        {2, {7, 11, 15, 4}, {3, 0}},                // 7, 11 and 15 all give 3
+        {2, {3, 3, 1}, {3, 1}},       // the second candidate repeats the first
+        {2, {7, 11, 15, 4}, {3, 0}},  // 7, 11 and 15 all give 3
         {3, {1, 5, 9, 2, 6, 0}, {1, 2, 0}},
-        {4, {2, 6, 0, 4, 3, 7, 1}, {2, 0, 3, 1}},   // 0 to 3 in the order first drawn
+        {4, {2, 6, 0, 4, 3, 7, 1}, {2, 0, 3, 1}},  // 0 to 3 in the order first drawn
         {4, {3, 2, 1, 0}, {3, 2, 1, 0}},
         // More than four colors: candidates d mod 8
         {5, {4, 12, 3, 11, 0, 9, 2}, {4, 3, 0, 1, 2}},
@@ -67,11 +71,11 @@ TEST(Palette, TileDrawsBeginRightAfterThePalette) {
 // neighbour's edges as they were before that neighbour turned.
 TEST(NewGame, TwoByTwoDrawsInTheirOrderAndCopiesUnturnedEdges) {
     ScriptedSource source({
-        0, 1, 2, 3,        // Palette 0, 1, 2, 3: a draw d then picks color d mod 4
-        4, 5, 6, 7, 2,     // (0, 0): top 0, bottom 1, right 2, left 3, two turns
-        3, 0, 1, 1,        // (1, 0): top 3, bottom 0, right 1, one turn; left is (0, 0)'s right 2
-        2, 3, 0, 0,        // (0, 1): bottom 2, right 3, left 0, no turn; top is (0, 0)'s bottom 1
-        1, 2, 5,           // (1, 1): bottom 1, right 2, two turns; top 0 from (1, 0), left 3 from (0, 1)
+        0, 1, 2, 3,     // Palette 0, 1, 2, 3: a draw d then picks color d mod 4
+        4, 5, 6, 7, 2,  // (0, 0): top 0, bottom 1, right 2, left 3, two turns
+        3, 0, 1, 1,     // (1, 0): top 3, bottom 0, right 1, one turn; left is (0, 0)'s right 2
+        2, 3, 0, 0,     // (0, 1): bottom 2, right 3, left 0, no turn; top is (0, 0)'s bottom 1
+        1, 2, 5,        // (1, 1): bottom 1, right 2, two turns; top 0 from (1, 0), left 3 from (0, 1)
     });
     core::Board board;
     ASSERT_TRUE(core::dealBoard(board, source, 2, 4));
@@ -156,12 +160,12 @@ TEST(NewGame, EveryBoardIsAMatchedBoardTurned) {
 
 // A 2 x 2 deal with nothing mismatched is dealt again from the draws that follow it.
 TEST(NewGame, DealsAgainABoardWonBeforeItsFirstTap) {
-    std::vector<std::int32_t> won = {0, 1};    // Palette 0, 1
-    won.resize(2 + 16, 0);                     // every edge color 0, no turns: matched
+    std::vector<std::int32_t> won = {0, 1};  // Palette 0, 1
+    won.resize(2 + 16, 0);                   // every edge color 0, no turns: matched
     const std::vector<std::int32_t> second = {
-        0, 1,                                  // Palette 0, 1
-        1, 0, 0, 0, 2,                         // (0, 0): top 1, the rest 0, two turns: bottom 1
-        0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0,     // (1, 0), (0, 1), (1, 1): all 0, unturned
+        0, 1,                             // Palette 0, 1
+        1, 0, 0, 0, 2,                    // (0, 0): top 1, the rest 0, two turns: bottom 1
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // (1, 0), (0, 1), (1, 1): all 0, unturned
     };
     std::vector<std::int32_t> script = won;
     script.insert(script.end(), second.begin(), second.end());
@@ -205,7 +209,10 @@ TEST(NewGame, NoDealtBoardIsWonAndUnwonDealsStayAsTheyWere) {
 
 // Sides 0 and 1 and a single color cannot be unsolved by any turn: dealt once, as before.
 TEST(NewGame, BoardsNoTurnCouldUnsolveAreDealtOnce) {
-    struct Case { std::int32_t n; std::int32_t colors; };
+    struct Case {
+        std::int32_t n;
+        std::int32_t colors;
+    };
     for (const Case c : {Case{0, 3}, Case{1, 4}, Case{2, 1}, Case{9, 1}}) {
         core::SeededRandomSource once(21), game(21);
         core::Board first, dealt;
@@ -229,7 +236,10 @@ TEST(NewGame, BuildsLargeBoards) {
 }
 
 TEST(NewGame, RefusesSidesAndColorCountsOutsideTheirRange) {
-    struct Case { std::int32_t n; std::int32_t colors; };
+    struct Case {
+        std::int32_t n;
+        std::int32_t colors;
+    };
     const Case cases[] = {{2, 0}, {2, 9}, {2, -1}, {3, INT_MAX}, {3, INT_MIN}, {-1, 3}, {INT_MIN, 2}, {-1, 0}};
     core::SeededRandomSource seeded(4);
     core::Board earlier;
@@ -244,7 +254,10 @@ TEST(NewGame, RefusesSidesAndColorCountsOutsideTheirRange) {
 }
 
 TEST(NewGame, SameSeedSameSequenceOfPuzzles) {
-    struct Game { std::int32_t n; std::int32_t colors; };
+    struct Game {
+        std::int32_t n;
+        std::int32_t colors;
+    };
     const Game games[] = {{2, 3}, {5, 4}, {3, 2}, {7, 4}, {1, 1}, {4, 3}};
     core::SeededRandomSource a(13);
     core::SeededRandomSource b(13);
@@ -276,7 +289,10 @@ core::LocalClock fixedClock(core::LocalDateTime at) {
 }
 
 TEST(Seeding, ClockSeedSumsDayToMillisecondsOnly) {
-    struct Case { core::LocalDateTime at; std::uint32_t seed; };
+    struct Case {
+        core::LocalDateTime at;
+        std::uint32_t seed;
+    };
     const Case cases[] = {
         {{2026, 12, 5, 18, 13, 25, 40, 999}, 18 + 13 + 25 + 40 + 999},
         {{1999, 1, 0, 18, 13, 25, 40, 999}, 18 + 13 + 25 + 40 + 999},  // year, month, weekday ignored

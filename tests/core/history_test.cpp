@@ -71,8 +71,7 @@ TEST(History, TurnsBetweenFindsTheFewestTurnsThatGiveTheSameTile) {
     for (int i = 0; i < 3; ++i) core::rotateTile(after, 0, 0);  // looks like one turn
     for (int i = 0; i < 3; ++i) core::rotateTile(after, 1, 0);
     core::rotateTile(after, 0, 1);
-    EXPECT_EQ(core::turnsBetween(before, after),
-              (std::vector<TileTurn>{{0, 0, 1, false}, {1, 0, 3, false}}));
+    EXPECT_EQ(core::turnsBetween(before, after), (std::vector<TileTurn>{{0, 0, 1, false}, {1, 0, 3, false}}));
     EXPECT_TRUE(core::turnsBetween(before, before).empty());
 }
 

@@ -17,7 +17,10 @@ std::vector<std::int32_t> firstDraws(core::RandomSource& source, std::size_t cou
 // Reference values from an independent implementation of the same mixing function: a change
 // of compiler, platform or optimisation must not change them.
 TEST(SeededRandomSource, GivesTheReferenceSequence) {
-    struct Case { std::uint32_t seed; std::vector<std::int32_t> draws; };
+    struct Case {
+        std::uint32_t seed;
+        std::vector<std::int32_t> draws;
+    };
     const Case cases[] = {
         {1, {1216681718, 1601554128, 2085212535, 954254152, 954051180}},
         {0, {1896895516, 926699317, 56766092}},

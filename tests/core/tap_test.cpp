@@ -27,18 +27,44 @@ core::Game playing(std::int32_t n) { return core::Game{distinctBoard(n), GameSta
 
 // N = 2: x0 = 90, y0 = 103, the grid 60 wide.
 TEST(HitTestTap, TwoByTwoPoints) {
-    struct Case { std::int32_t x; std::int32_t y; std::optional<GridCell> cell; };
+    struct Case {
+        std::int32_t x;
+        std::int32_t y;
+        std::optional<GridCell> cell;
+    };
     const Case cases[] = {
-        {91, 104, GridCell{0, 0}},  {149, 162, GridCell{1, 1}}, {119, 104, GridCell{0, 0}},
-        {121, 104, GridCell{1, 0}}, {121, 134, GridCell{1, 1}}, {91, 162, GridCell{0, 1}},
+        {91, 104, GridCell{0, 0}},
+        {149, 162, GridCell{1, 1}},
+        {119, 104, GridCell{0, 0}},
+        {121, 104, GridCell{1, 0}},
+        {121, 134, GridCell{1, 1}},
+        {91, 162, GridCell{0, 1}},
         // outer lines, whatever the other coordinate
-        {90, 104, {}}, {90, 130, {}}, {90, 103, {}}, {150, 104, {}}, {150, 162, {}},
-        {91, 103, {}}, {130, 103, {}}, {91, 163, {}}, {149, 163, {}},
+        {90, 104, {}},
+        {90, 130, {}},
+        {90, 103, {}},
+        {150, 104, {}},
+        {150, 162, {}},
+        {91, 103, {}},
+        {130, 103, {}},
+        {91, 163, {}},
+        {149, 163, {}},
         // outside the grid
-        {89, 130, {}}, {151, 130, {}}, {125, 102, {}}, {125, 164, {}}, {10, 10, {}}, {200, 300, {}},
-        {65535, 65535, {}}, {-1, -1, {}}, {INT32_MAX, 104, {}}, {91, INT32_MIN, {}},
+        {89, 130, {}},
+        {151, 130, {}},
+        {125, 102, {}},
+        {125, 164, {}},
+        {10, 10, {}},
+        {200, 300, {}},
+        {65535, 65535, {}},
+        {-1, -1, {}},
+        {INT32_MAX, 104, {}},
+        {91, INT32_MIN, {}},
         // inner lines: in no tile, so nothing is hit
-        {120, 104, {}}, {91, 133, {}}, {120, 133, {}}, {120, 162, {}},
+        {120, 104, {}},
+        {91, 133, {}},
+        {120, 133, {}},
+        {120, 162, {}},
     };
     const core::Board board = distinctBoard(2);
     for (const Case& c : cases) {
@@ -66,7 +92,13 @@ TEST(HitTestTap, BoardWithoutTilesIsNeverHit) {
 }
 
 TEST(HandleTap, EachGameState) {
-    struct Case { GameState before; std::int32_t x; std::int32_t y; GameState after; std::optional<GridCell> turned; };
+    struct Case {
+        GameState before;
+        std::int32_t x;
+        std::int32_t y;
+        GameState after;
+        std::optional<GridCell> turned;
+    };
     const Case cases[] = {
         {GameState::Playing, 91, 104, GameState::Playing, GridCell{0, 0}},
         {GameState::Playing, 121, 134, GameState::Playing, GridCell{1, 1}},
@@ -142,8 +174,8 @@ TEST(HitTestTap, EveryPointOfTheLargerGridsLandsInItsOwnCell) {
             for (std::int32_t x = o.x0 - 3; x < o.x0 + n * o.cell + 3; ++x) {
                 const std::int32_t dx = x - o.x0;
                 const std::int32_t dy = y - o.y0;
-                const bool inside = dx > 0 && dx < n * o.cell && dy > 0 && dy < n * o.cell && dx % o.cell != 0 &&
-                                    dy % o.cell != 0;
+                const bool inside =
+                    dx > 0 && dx < n * o.cell && dy > 0 && dy < n * o.cell && dx % o.cell != 0 && dy % o.cell != 0;
                 const auto expected = inside ? std::optional(GridCell{dx / o.cell, dy / o.cell}) : std::nullopt;
                 ASSERT_EQ(core::hitTestTap(board, x, y), expected) << "(" << x << ", " << y << ")";
             }

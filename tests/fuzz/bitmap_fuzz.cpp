@@ -18,7 +18,8 @@ constexpr std::int32_t kIconId = 2;
 constexpr std::int32_t kIconGroupId = 3;
 
 // One 32 x 32 image of 24 bits per pixel, held by icon resource kIconId.
-constexpr std::array<std::uint8_t, 20> kIconGroup = {0, 0, 1, 0, 1, 0, 32, 32, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, kIconId, 0};
+constexpr std::array<std::uint8_t, 20> kIconGroup = {0, 0, 1,  0, 1, 0, 32, 32, 0,       0,
+                                                     1, 0, 24, 0, 0, 0, 0,  0,  kIconId, 0};
 
 // The module's table points at each input in turn; registered once, it outlives every use.
 std::array<platform::ResourceEntry, 3>& fuzzTable() {
@@ -39,7 +40,8 @@ void checkDecoded(std::span<const std::uint8_t> bytes, bool iconImage) {
     std::string error;
     const auto image = platform::decodeBitmap(bytes, &error, iconImage);
     if (!image) {
-        FUZZ_CHECK(!error.empty(), "a refused %s of %zu bytes gives no reason", iconImage ? "icon" : "bitmap", bytes.size());
+        FUZZ_CHECK(!error.empty(), "a refused %s of %zu bytes gives no reason", iconImage ? "icon" : "bitmap",
+                   bytes.size());
         return;
     }
     FUZZ_CHECK(image->width >= 1 && image->width <= platform::kMaxImageSide && image->height >= 1 &&
@@ -51,8 +53,8 @@ void checkDecoded(std::span<const std::uint8_t> bytes, bool iconImage) {
     FUZZ_CHECK(image->indices.empty() || image->indices.size() == count, "%zu indices for %zu pixels",
                image->indices.size(), count);
     for (std::size_t i = 0; i < image->indices.size(); ++i) {
-        FUZZ_CHECK(image->indices[i] < image->colorTable.size(), "index %u beyond a %zu-entry table",
-                   image->indices[i], image->colorTable.size());
+        FUZZ_CHECK(image->indices[i] < image->colorTable.size(), "index %u beyond a %zu-entry table", image->indices[i],
+                   image->colorTable.size());
         FUZZ_CHECK(image->pixels[i] == image->colorTable[image->indices[i]], "pixel %zu is not its table color", i);
     }
 }

@@ -20,11 +20,11 @@ namespace {
 using platform::Color;
 
 constexpr std::array<std::uint16_t, 5> kDialogs = {IDM_MAIN_NEWGAME, IDM_HELP_ABOUT, IDM_HELP_HOWTOPLAY,
-                                                    IDM_HELP_OPTIONS, IDM_MAIN_NEWGAME};
-constexpr std::array<std::uint32_t, 10> kPlayKeys = {platform::key::Left,   platform::key::Right, platform::key::Up,
-                                                     platform::key::Down,   platform::key::Return, platform::key::Space,
-                                                     platform::key::Back,   'M',                 platform::key::Escape,
-                                                     platform::key::Tab};
+                                                   IDM_HELP_OPTIONS, IDM_MAIN_NEWGAME};
+constexpr std::array<std::uint32_t, 10> kPlayKeys = {
+    platform::key::Left,   platform::key::Right, platform::key::Up,   platform::key::Down,
+    platform::key::Return, platform::key::Space, platform::key::Back, 'M',
+    platform::key::Escape, platform::key::Tab};
 // With Control: undo, redo, restart, New Game.
 constexpr std::array<std::uint32_t, 4> kControlKeys = {'Z', 'Y', 'R', 'N'};
 // The Main and Help menus on the menu bar.
@@ -54,8 +54,8 @@ std::u16string digits(std::uint32_t n) {
 // The screen point of the middle of a tile of the board in play, from two choices.
 platform::Point tilePoint(const core::Board& board, std::uint32_t column, std::uint32_t row) {
     const std::int32_t n = std::max(board.gridSide, 1);
-    const core::TileCorner corner = core::tileCorner(board.origin, static_cast<std::int32_t>(column) % n,
-                                                     static_cast<std::int32_t>(row) % n);
+    const core::TileCorner corner =
+        core::tileCorner(board.origin, static_cast<std::int32_t>(column) % n, static_cast<std::int32_t>(row) % n);
     return {corner.x + board.origin.cell / 2, corner.y + board.origin.cell / 2 + platform::kNavigationBarHeight};
 }
 
@@ -80,7 +80,9 @@ void queueAction(session::ProgramSession& s, Choices& c, bool& shortWindow, cons
         }
     };
     switch (c.below(16)) {
-        case 0: case 1: case 2: {  // turn a tile by a tap, either way
+        case 0:
+        case 1:
+        case 2: {  // turn a tile by a tap, either way
             const std::uint32_t column = c.below(14), row = c.below(14);
             tap(tilePoint(board, column, row), c.below(3));
             break;
@@ -90,7 +92,8 @@ void queueAction(session::ProgramSession& s, Choices& c, bool& shortWindow, cons
             tap({x, static_cast<std::int32_t>(c.below(platform::kScreenHeight))}, 0);
             break;
         }
-        case 4: case 5: {  // the cursor, turns at it, marks on and off; an open menu's selection
+        case 4:
+        case 5: {  // the cursor, turns at it, marks on and off; an open menu's selection
             const std::uint32_t key = kPlayKeys[c.below(kPlayKeys.size())];
             const bool shift = c.below(4) == 0;
             // Enter in an open menu chooses its selected item, which may be Exit.
@@ -126,8 +129,10 @@ void queueAction(session::ProgramSession& s, Choices& c, bool& shortWindow, cons
             });
             break;
         case 11:
-            if (c.below(2) == 0) s.loseFocus();
-            else s.regainFocus();
+            if (c.below(2) == 0)
+                s.loseFocus();
+            else
+                s.regainFocus();
             break;
         default: {  // a few ticks
             const std::uint32_t ticks = 1 + c.below(4);
@@ -177,9 +182,9 @@ std::string describeDifference(const std::vector<Color>& drawn, const std::vecto
         const auto y = static_cast<std::int32_t>(i / platform::kScreenWidth);
         box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
     }
-    return "screen " + std::to_string(at) + ": " + std::to_string(count) + " pixels differ from the whole frame's, within (" +
-           std::to_string(box.left) + ", " + std::to_string(box.top) + ", " + std::to_string(box.right) + ", " +
-           std::to_string(box.bottom) + ")";
+    return "screen " + std::to_string(at) + ": " + std::to_string(count) +
+           " pixels differ from the whole frame's, within (" + std::to_string(box.left) + ", " +
+           std::to_string(box.top) + ", " + std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
 }
 
 }  // namespace
@@ -199,7 +204,8 @@ Outcome compareRuns(const std::function<Choices()>& makeChoices) {
     if (first.first == drawn.digests.end()) return outcome;
     const std::int64_t at = first.first - drawn.digests.begin();
     outcome.same = false;
-    outcome.difference = describeDifference(runOnce(makeChoices, false, at).kept, runOnce(makeChoices, true, at).kept, at);
+    outcome.difference =
+        describeDifference(runOnce(makeChoices, false, at).kept, runOnce(makeChoices, true, at).kept, at);
     return outcome;
 }
 

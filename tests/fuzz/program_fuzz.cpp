@@ -33,16 +33,31 @@ private:
 };
 
 constexpr std::array<std::uint16_t, 12> kCommands = {
-    IDM_MAIN_NEWGAME, IDM_MAIN_HINT,  IDM_MAIN_SOLVE, IDM_HELP_ABOUT, IDM_HELP_HOWTOPLAY, IDM_HELP_OPTIONS,
-    IDM_MAIN_EXIT,    IDOK,           IDM_BAR_MAIN,   IDM_BAR_HELP,   40003,              0};
+    IDM_MAIN_NEWGAME,   IDM_MAIN_HINT,    IDM_MAIN_SOLVE, IDM_HELP_ABOUT,
+    IDM_HELP_HOWTOPLAY, IDM_HELP_OPTIONS, IDM_MAIN_EXIT,  IDOK,
+    IDM_BAR_MAIN,       IDM_BAR_HELP,     40003,          0};
 
 // With Shift and Control held at random: Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z, Ctrl+R and Ctrl+N too.
-constexpr std::array<std::uint32_t, 20> kKeys = {
-    platform::key::Tab,  platform::key::Return, platform::key::Escape, platform::key::Back,
-    platform::key::Delete, platform::key::Left,  platform::key::Right,  platform::key::Home,
-    platform::key::End,  platform::key::Space,  'Q',                    'A',
-    '4',                 '2',                   'N',                    platform::key::Up,
-    platform::key::Down, 'Z',                   'Y',                    'R'};
+constexpr std::array<std::uint32_t, 20> kKeys = {platform::key::Tab,
+                                                 platform::key::Return,
+                                                 platform::key::Escape,
+                                                 platform::key::Back,
+                                                 platform::key::Delete,
+                                                 platform::key::Left,
+                                                 platform::key::Right,
+                                                 platform::key::Home,
+                                                 platform::key::End,
+                                                 platform::key::Space,
+                                                 'Q',
+                                                 'A',
+                                                 '4',
+                                                 '2',
+                                                 'N',
+                                                 platform::key::Up,
+                                                 platform::key::Down,
+                                                 'Z',
+                                                 'Y',
+                                                 'R'};
 
 // Most actions one input may hold, so that every run stays short (a long tick draws 21 frames).
 constexpr int kMaxActions = 200;
@@ -53,9 +68,12 @@ std::u16string textFrom(ByteStream& in) {
     for (std::uint32_t i = 0; i < length; ++i) {
         const std::uint8_t kind = in.byte();
         // Mostly digits and spaces, sometimes any unit at all.
-        if (kind < 160) text.push_back(static_cast<char16_t>(u'0' + kind % 10));
-        else if (kind < 200) text.push_back(u' ');
-        else text.push_back(static_cast<char16_t>(in.word()));
+        if (kind < 160)
+            text.push_back(static_cast<char16_t>(u'0' + kind % 10));
+        else if (kind < 200)
+            text.push_back(u' ');
+        else
+            text.push_back(static_cast<char16_t>(in.word()));
     }
     return text;
 }
@@ -79,9 +97,7 @@ void nextAction(session::ProgramSession& run, ByteStream& in) {
             run.menuCommand(pick < 240 ? kCommands[pick % kCommands.size()] : in.word());
             break;
         }
-        case 3:
-            run.dialogButton(in.byte() % 2 == 0 ? IDOK : IDCANCEL);
-            break;
+        case 3: run.dialogButton(in.byte() % 2 == 0 ? IDOK : IDCANCEL); break;
         case 4: {
             const std::int32_t field = in.byte() % 2 == 0 ? IDC_BOXES : IDC_COLORS;
             run.enterText(field, textFrom(in));
@@ -94,7 +110,10 @@ void nextAction(session::ProgramSession& run, ByteStream& in) {
             break;
         }
         case 6:
-            if (in.byte() % 2 == 0) run.loseFocus(); else run.regainFocus();
+            if (in.byte() % 2 == 0)
+                run.loseFocus();
+            else
+                run.regainFocus();
             break;
         case 7:
         case 8: {
@@ -114,12 +133,17 @@ void nextAction(session::ProgramSession& run, ByteStream& in) {
             // A tap with Shift held or a right click: anticlockwise.
             const bool shift = in.byte() % 2 == 0;
             const std::int32_t x = screenX(in);
-            if (shift) run.shiftTap(x, screenY(in));
-            else run.alternateTap(x, screenY(in));
+            if (shift)
+                run.shiftTap(x, screenY(in));
+            else
+                run.alternateTap(x, screenY(in));
             break;
         }
         default:
-            if (in.byte() == 0xFF) run.hostClose(); else run.typeText(textFrom(in));
+            if (in.byte() == 0xFF)
+                run.hostClose();
+            else
+                run.typeText(textFrom(in));
             break;
     }
 }

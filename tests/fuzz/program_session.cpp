@@ -78,8 +78,8 @@ void ProgramSession::queue(std::vector<Step> steps) {
 void ProgramSession::tap(std::int32_t x, std::int32_t y) { queue(HeadlessBackend::tap(x, y)); }
 
 void ProgramSession::shiftTap(std::int32_t x, std::int32_t y) {
-    queue({HeadlessBackend::keyDown(platform::key::Shift), HeadlessBackend::stylusDown(x, y), HeadlessBackend::stylusUp(x, y),
-           HeadlessBackend::keyUp(platform::key::Shift)});
+    queue({HeadlessBackend::keyDown(platform::key::Shift), HeadlessBackend::stylusDown(x, y),
+           HeadlessBackend::stylusUp(x, y), HeadlessBackend::keyUp(platform::key::Shift)});
 }
 
 void ProgramSession::alternateTap(std::int32_t x, std::int32_t y) { queue({HeadlessBackend::alternateDown(x, y)}); }
@@ -146,7 +146,8 @@ void ProgramSession::between(std::function<void()> call) { queue({HeadlessBacken
 void ProgramSession::pause(std::uint64_t realMs) { queue({HeadlessBackend::pause(realMs)}); }
 
 void ProgramSession::checkBoard(const core::Board& board) const {
-    FUZZ_CHECK(board.gridSide >= 0 && board.gridSide <= 14, "grid side %d outside what the dialog accepts", board.gridSide);
+    FUZZ_CHECK(board.gridSide >= 0 && board.gridSide <= 14, "grid side %d outside what the dialog accepts",
+               board.gridSide);
     FUZZ_CHECK(board.rows.size() == static_cast<std::size_t>(board.gridSide), "%zu rows for grid side %d",
                board.rows.size(), board.gridSide);
     for (const auto& row : board.rows) {
@@ -207,7 +208,8 @@ void ProgramSession::check() {
     // Undoing every move made gives back the board the game began with; a new game has none.
     const core::History& history = core::theHistory();
     FUZZ_CHECK(history.done <= history.turns.size(), "%zu of %zu turns done", history.done, history.turns.size());
-    FUZZ_CHECK(!newBoard || history.turns.empty(), "a new game began with %zu turns to undo or redo", history.turns.size());
+    FUZZ_CHECK(!newBoard || history.turns.empty(), "a new game began with %zu turns to undo or redo",
+               history.turns.size());
     if (history.turns.empty()) gameStart_ = game.board;
     FUZZ_CHECK(core::startingBoard(game.board, history) == gameStart_,
                "undoing the %zu turns done does not give back the board the game began with", history.done);
@@ -256,7 +258,8 @@ RunReport ProgramSession::run() {
     FUZZ_CHECK(report_.exitCode == 0, "exit code %d", report_.exitCode);
     FUZZ_CHECK(report_.liveObjectsAfterExit == 0, "%d drawing objects alive after the program ended",
                report_.liveObjectsAfterExit);
-    FUZZ_CHECK(!platform::isWindow(main_) && platform::timerCount(main_) == 0, "the main window or its timers outlived the program");
+    FUZZ_CHECK(!platform::isWindow(main_) && platform::timerCount(main_) == 0,
+               "the main window or its timers outlived the program");
     shell::resetEveryLayer();
     return report_;
 }

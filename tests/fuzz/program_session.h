@@ -18,9 +18,9 @@ namespace session {
 // What a finished run saw.
 struct RunReport {
     std::int32_t exitCode = -1;
-    std::int64_t actions = 0;         // actions delivered, each followed by a check
+    std::int64_t actions = 0;  // actions delivered, each followed by a check
     std::int64_t framesPresented = 0;
-    std::int64_t gamesStarted = 0;    // boards replaced through the New Game dialog
+    std::int64_t gamesStarted = 0;  // boards replaced through the New Game dialog
     std::int32_t liveObjectsAfterExit = -1;
 };
 

@@ -64,7 +64,8 @@ void fuzzAccelerators(std::span<const std::uint8_t> bytes) {
     const auto table = platform::readAccelerators(bytes, &error);
     checkRefusal(table, error, "accelerator table");
     if (!table) return;
-    FUZZ_CHECK(!table->empty() && bytes.size() == 8 * table->size(), "%zu entries from %zu bytes", table->size(), bytes.size());
+    FUZZ_CHECK(!table->empty() && bytes.size() == 8 * table->size(), "%zu entries from %zu bytes", table->size(),
+               bytes.size());
     for (std::size_t i = 0; i < table->size(); ++i) {
         const bool last = ((*table)[i].flags & platform::kAccelLast) != 0;
         FUZZ_CHECK(last == (i + 1 == table->size()), "entry %zu of %zu marked last: %d", i, table->size(), last);
@@ -75,7 +76,9 @@ void fuzzMenuBar(std::span<const std::uint8_t> bytes) {
     std::string error;
     const auto bar = platform::readMenuBar(bytes, &error);
     checkRefusal(bar, error, "menu bar");
-    if (bar) FUZZ_CHECK(bytes.size() == 4 + 14 * bar->buttons.size(), "%zu buttons from %zu bytes", bar->buttons.size(), bytes.size());
+    if (bar)
+        FUZZ_CHECK(bytes.size() == 4 + 14 * bar->buttons.size(), "%zu buttons from %zu bytes", bar->buttons.size(),
+                   bytes.size());
 }
 
 void fuzzMenu(std::span<const std::uint8_t> bytes) {
@@ -98,7 +101,8 @@ void fuzzIconGroup(std::span<const std::uint8_t> bytes) {
     if (!group) return;
     FUZZ_CHECK(bytes.size() == 6 + 14 * group->size(), "%zu icons from %zu bytes", group->size(), bytes.size());
     for (const platform::IconGroupEntry& e : *group)
-        FUZZ_CHECK(e.width >= 1 && e.width <= 256 && e.height >= 1 && e.height <= 256, "icon %d x %d", e.width, e.height);
+        FUZZ_CHECK(e.width >= 1 && e.width <= 256 && e.height >= 1 && e.height <= 256, "icon %d x %d", e.width,
+                   e.height);
 }
 
 void fuzzDialogTemplate(std::span<const std::uint8_t> bytes) {

@@ -42,7 +42,8 @@ Cost bestByTrying(const core::Board& board) {
     const auto tiles = static_cast<std::size_t>(n * n);
     std::vector<std::array<core::Tile, 4>> ways(tiles);
     for (std::size_t t = 0; t < tiles; ++t)
-        for (std::int32_t q = 0; q < 4; ++q) ways[t][q] = turnedBy(board.at(static_cast<std::int32_t>(t) % n, static_cast<std::int32_t>(t) / n), q);
+        for (std::int32_t q = 0; q < 4; ++q)
+            ways[t][q] = turnedBy(board.at(static_cast<std::int32_t>(t) % n, static_cast<std::int32_t>(t) / n), q);
     std::vector<core::Tile> at(tiles);
     Cost best{1 << 30, 0, 0};
     for (std::uint32_t code = 0; code < (1u << (2 * tiles)); ++code) {
@@ -90,11 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const solver::SolveResult result = solver::solveBoard(board);
-    FUZZ_CHECK(result.turns.size() == static_cast<std::size_t>(n), "%zu rows of turns for side %d", result.turns.size(), n);
+    FUZZ_CHECK(result.turns.size() == static_cast<std::size_t>(n), "%zu rows of turns for side %d", result.turns.size(),
+               n);
     std::int32_t turned = 0, quarters = 0;
     std::vector<core::GridCell> expectedToTurn;
     for (std::int32_t r = 0; r < n; ++r) {
-        FUZZ_CHECK(result.turns[r].size() == static_cast<std::size_t>(n), "row %d has %zu turns", r, result.turns[r].size());
+        FUZZ_CHECK(result.turns[r].size() == static_cast<std::size_t>(n), "row %d has %zu turns", r,
+                   result.turns[r].size());
         for (std::int32_t c = 0; c < n; ++c) {
             const std::int32_t q = result.turns[r][c];
             FUZZ_CHECK(q >= 0 && q <= 3, "tile (%d, %d) turns %d times", c, r, q);
@@ -156,14 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const solver::detail::Model model = solver::detail::buildModel(board);
     if (n >= 2) {
-        std::vector<std::uint8_t> choice = solver::detail::greedyArrangement(model, std::chrono::steady_clock::time_point::max());
+        std::vector<std::uint8_t> choice =
+            solver::detail::greedyArrangement(model, std::chrono::steady_clock::time_point::max());
         solver::detail::improveLocally(model, choice, std::chrono::steady_clock::time_point::max());
         const solver::detail::Cost settled = solver::detail::costOf(model, choice);
         for (std::size_t t = 0; t < choice.size(); ++t) {
             std::vector<std::uint8_t> single = choice;
             for (std::uint8_t o = 0; o < model.tiles[t].count; ++o) {
                 single[t] = o;
-                FUZZ_CHECK(solver::detail::costOf(model, single) >= settled, "turning tile %zu alone improves the quick arrangement", t);
+                FUZZ_CHECK(solver::detail::costOf(model, single) >= settled,
+                           "turning tile %zu alone improves the quick arrangement", t);
             }
         }
     }
@@ -175,7 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result.proven) {
             const Cost got{result.mismatches, result.turnedTiles, result.quarterTurns};
             FUZZ_CHECK(got == best, "proven (%d, %d, %d), best by trying all (%d, %d, %d)", result.mismatches,
-                       result.turnedTiles, result.quarterTurns, std::get<0>(best), std::get<1>(best), std::get<2>(best));
+                       result.turnedTiles, result.quarterTurns, std::get<0>(best), std::get<1>(best),
+                       std::get<2>(best));
         }
     }
     return 0;

@@ -28,15 +28,19 @@ Color imagePixel(std::int32_t id, std::int32_t x, std::int32_t y) {
 Color background(std::int32_t x, std::int32_t y) { return imagePixel(IDB_BACKGROUND, x, y); }
 
 // The banner pixel the scaled copy puts at screen (x, y) inside (20, 64, 240, 196).
-Color bannerAt(std::int32_t x, std::int32_t y) { return imagePixel(IDB_WIN, (x - 20) * 200 / 220, (y - 64) * 78 / 132); }
+Color bannerAt(std::int32_t x, std::int32_t y) {
+    return imagePixel(IDB_WIN, (x - 20) * 200 / 220, (y - 64) * 78 / 132);
+}
 bool underBanner(std::int32_t x, std::int32_t y) { return Rect{20, 64, 240, 196}.contains(x, y); }
 
 // A one-pixel line of the grid, (x, y, x + 30, y + 1) or (x, y, x + 1, y + 30).
 using Line = Rect;
 std::vector<Line> frameLines(const core::Board& b) {
     const std::int32_t side = 30 * b.gridSide, x0 = b.origin.x0, y0 = b.origin.y0;
-    return {{x0, y0, x0 + side, y0 + 1}, {x0, y0 + side - 1, x0 + side, y0 + side},
-            {x0, y0, x0 + 1, y0 + side}, {x0 + side - 1, y0, x0 + side, y0 + side}};
+    return {{x0, y0, x0 + side, y0 + 1},
+            {x0, y0 + side - 1, x0 + side, y0 + side},
+            {x0, y0, x0 + 1, y0 + side},
+            {x0 + side - 1, y0, x0 + side, y0 + side}};
 }
 
 // Every pixel of the grid is black exactly where a frame line or one of `marks` lies, apart
@@ -100,19 +104,29 @@ TEST_F(Frame, TwoByTwoGridHasItsSquaresFrameLinesAndOnlyTheMarksOfDifferingInner
     };
     const Line upperMark{120, 133, 150, 134}, leftMark{120, 133, 121, 163};
     const std::vector<Case> cases = {
-        {"bottom of (1, 0) differs from top of (1, 1)", [](core::Board& b) { b.at(1, 0).bottom = (b.at(1, 1).top + 1) % 4; },
-         {upperMark}, core::GameState::Playing},
-        {"right of (0, 1) differs from left of (1, 1)", [](core::Board& b) { b.at(0, 1).right = (b.at(1, 1).left + 2) % 4; },
-         {leftMark}, core::GameState::Playing},
-        {"both", [](core::Board& b) {
+        {"bottom of (1, 0) differs from top of (1, 1)",
+         [](core::Board& b) { b.at(1, 0).bottom = (b.at(1, 1).top + 1) % 4; },
+         {upperMark},
+         core::GameState::Playing},
+        {"right of (0, 1) differs from left of (1, 1)",
+         [](core::Board& b) { b.at(0, 1).right = (b.at(1, 1).left + 2) % 4; },
+         {leftMark},
+         core::GameState::Playing},
+        {"both",
+         [](core::Board& b) {
              b.at(1, 0).bottom = (b.at(1, 1).top + 1) % 4;
              b.at(0, 1).right = (b.at(1, 1).left + 2) % 4;
-         }, {upperMark, leftMark}, core::GameState::Playing},
-        {"outer edges all differ", [](core::Board& b) {
+         },
+         {upperMark, leftMark},
+         core::GameState::Playing},
+        {"outer edges all differ",
+         [](core::Board& b) {
              b.at(0, 0).top = 1, b.at(1, 0).top = 2, b.at(0, 0).left = 3, b.at(0, 1).left = 0;
              b.at(1, 0).right = 2, b.at(1, 1).right = 1, b.at(0, 1).bottom = 3, b.at(1, 1).bottom = 0;
              b.at(1, 0).bottom = b.at(1, 1).top;
-         }, {}, core::GameState::Solved},
+         },
+         {},
+         core::GameState::Solved},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,12 +139,15 @@ TEST_F(Frame, TwoByTwoGridHasItsSquaresFrameLinesAndOnlyTheMarksOfDifferingInner
         expectGridLines(*this, pixels(), board, c.marks, banner);
         // The squares' corners, which no half-sphere reaches, and the background around them.
         if (!banner) {
-            for (const Rect square : {Rect{90, 103, 120, 133}, Rect{120, 103, 150, 133}, Rect{90, 133, 120, 163}, Rect{120, 133, 150, 163}}) {
-                for (const auto& [x, y] : {std::pair{square.left + 2, square.top + 2}, std::pair{square.right - 3, square.top + 2},
-                                           std::pair{square.left + 2, square.bottom - 3}, std::pair{square.right - 3, square.bottom - 3}})
+            for (const Rect square : {Rect{90, 103, 120, 133}, Rect{120, 103, 150, 133}, Rect{90, 133, 120, 163},
+                                      Rect{120, 133, 150, 163}}) {
+                for (const auto& [x, y] :
+                     {std::pair{square.left + 2, square.top + 2}, std::pair{square.right - 3, square.top + 2},
+                      std::pair{square.left + 2, square.bottom - 3}, std::pair{square.right - 3, square.bottom - 3}})
                     EXPECT_EQ(at(x, y), TILE_COLOR) << x << ", " << y;
             }
-            for (const auto& [x, y] : {std::pair{89, 120}, std::pair{150, 120}, std::pair{120, 102}, std::pair{120, 163}})
+            for (const auto& [x, y] :
+                 {std::pair{89, 120}, std::pair{150, 120}, std::pair{120, 102}, std::pair{120, 163}})
                 EXPECT_EQ(at(x, y), background(x, y)) << x << ", " << y;
         }
     }
@@ -151,16 +168,17 @@ TEST_F(Frame, HalfSpheresLieOnTheirEdgesInTheirOrderWithTheTileShowingThroughThe
         Rect source, destination;
     };
     const Half halves[] = {
-        {IDB_SPHERE_WHITE, {0, 10, 20, 20}, {95, 133, 115, 143}},   // top: lower half
-        {IDB_SPHERE_RED, {0, 0, 20, 10}, {95, 153, 115, 163}},      // bottom: upper half
-        {IDB_SPHERE_GREEN, {10, 0, 20, 20}, {90, 138, 100, 158}},   // left: right half
-        {IDB_SPHERE_BLUE, {0, 0, 10, 20}, {110, 138, 120, 158}},    // right: left half
+        {IDB_SPHERE_WHITE, {0, 10, 20, 20}, {95, 133, 115, 143}},  // top: lower half
+        {IDB_SPHERE_RED, {0, 0, 20, 10}, {95, 153, 115, 163}},     // bottom: upper half
+        {IDB_SPHERE_GREEN, {10, 0, 20, 20}, {90, 138, 100, 158}},  // left: right half
+        {IDB_SPHERE_BLUE, {0, 0, 10, 20}, {110, 138, 120, 158}},   // right: left half
     };
     std::vector<Color> expected(30 * 30, TILE_COLOR);
     for (const Half& h : halves) {
         for (std::int32_t y = h.destination.top; y < h.destination.bottom; ++y) {
             for (std::int32_t x = h.destination.left; x < h.destination.right; ++x) {
-                const Color c = imagePixel(h.image, h.source.left + x - h.destination.left, h.source.top + y - h.destination.top);
+                const Color c =
+                    imagePixel(h.image, h.source.left + x - h.destination.left, h.source.top + y - h.destination.top);
                 if (c != KEY_COLOR) expected[(y - 133) * 30 + (x - 90)] = c;
             }
         }
@@ -169,20 +187,23 @@ TEST_F(Frame, HalfSpheresLieOnTheirEdgesInTheirOrderWithTheTileShowingThroughThe
     for (std::int32_t y = 133; y < 163; ++y) {
         for (std::int32_t x = 90; x < 120; ++x) {
             if (x == 90 || y == 162) continue;  // the left and bottom frame lines
-            if (at(x, y) != expected[(y - 133) * 30 + (x - 90)] && wrong++ < 5) ADD_FAILURE() << "at " << x << ", " << y;
+            if (at(x, y) != expected[(y - 133) * 30 + (x - 90)] && wrong++ < 5)
+                ADD_FAILURE() << "at " << x << ", " << y;
         }
     }
     EXPECT_EQ(wrong, 0);
     // Matching neighbours join into the whole image, centred on their shared edge (columns 5
     // to 14 of it, where no side's half-sphere overlaps).
     for (std::int32_t y = 0; y < 20; ++y)
-        for (std::int32_t x = 5; x < 15; ++x) EXPECT_EQ(at(95 + x, 123 + y), imagePixel(IDB_SPHERE_WHITE, x, y)) << x << ", " << y;
+        for (std::int32_t x = 5; x < 15; ++x)
+            EXPECT_EQ(at(95 + x, 123 + y), imagePixel(IDB_SPHERE_WHITE, x, y)) << x << ", " << y;
 }
 
 TEST_F(Frame, EdgeValueOutsideZeroToSevenDrawsNoHalfSphereButIsStillCompared) {
     EXPECT_EQ(sphereImageFor(4), nullptr);
     EXPECT_EQ(sphereImageFor(-1), nullptr);
-    const std::set<platform::Bitmap*> images = {sphereImageFor(0), sphereImageFor(1), sphereImageFor(2), sphereImageFor(3)};
+    const std::set<platform::Bitmap*> images = {sphereImageFor(0), sphereImageFor(1), sphereImageFor(2),
+                                                sphereImageFor(3)};
     EXPECT_EQ(images.size(), 4u);
     EXPECT_FALSE(images.contains(nullptr));
     std::set<platform::Bitmap*> sheets;
@@ -209,7 +230,8 @@ TEST_F(Frame, EdgeValueOutsideZeroToSevenDrawsNoHalfSphereButIsStillCompared) {
         expectGridLines(*this, pixels(), board, marks, false);
         // An edge without a sphere leaves its square's color where its half would lie (the
         // middle columns, which the side edges' halves do not reach).
-        for (const auto& [value, area] : {std::pair{c.above, Rect{100, 123, 110, 133}}, std::pair{c.below, Rect{100, 134, 110, 143}}}) {
+        for (const auto& [value, area] :
+             {std::pair{c.above, Rect{100, 123, 110, 133}}, std::pair{c.below, Rect{100, 134, 110, 143}}}) {
             if (value >= 0 && value <= 7) continue;
             for (std::int32_t y = area.top; y < area.bottom; ++y)
                 for (std::int32_t x = area.left; x < area.right; ++x) ASSERT_EQ(at(x, y), TILE_COLOR) << x << ", " << y;
@@ -228,9 +250,13 @@ TEST_F(Frame, MatchedBoardIsSolvedInItsFirstFrameWithTheBannerScaledIntoPlace) {
         const std::int32_t side = 30 * n;
         for (std::int32_t y = 0; y < 320; ++y) {
             for (std::int32_t x = 0; x < 240; ++x) {
-                const bool inGrid = Rect{board.origin.x0, board.origin.y0, board.origin.x0 + side, board.origin.y0 + side}.contains(x, y);
-                if (underBanner(x, y) && bannerAt(x, y) != KEY_COLOR) wrong += at(x, y) != bannerAt(x, y) ? 1 : 0;
-                else if (!inGrid) wrong += at(x, y) != background(x, y) ? 1 : 0;
+                const bool inGrid =
+                    Rect{board.origin.x0, board.origin.y0, board.origin.x0 + side, board.origin.y0 + side}.contains(x,
+                                                                                                                    y);
+                if (underBanner(x, y) && bannerAt(x, y) != KEY_COLOR)
+                    wrong += at(x, y) != bannerAt(x, y) ? 1 : 0;
+                else if (!inGrid)
+                    wrong += at(x, y) != background(x, y) ? 1 : 0;
             }
         }
         EXPECT_EQ(wrong, 0);
@@ -249,7 +275,11 @@ TEST_F(Frame, MatchedBoardIsSolvedInItsFirstFrameWithTheBannerScaledIntoPlace) {
 // larger ones, or ones of more colors, take LARGE_TILE_COLOR with a faint line of its darker
 // shade between matched tiles, where a mismatch draws black instead.
 TEST_F(Frame, LargeBoardsTakeTheirOwnTileWithFaintLinesBetweenMatchedTiles) {
-    struct Case { std::int32_t n; std::size_t colors; bool firstLook; };
+    struct Case {
+        std::int32_t n;
+        std::size_t colors;
+        bool firstLook;
+    };
     for (const Case c : {Case{7, 4, true}, Case{2, 3, true}, Case{7, 5, false}, Case{8, 4, false}, Case{9, 2, false},
                          Case{14, 8, false}}) {
         SCOPED_TRACE(::testing::Message() << c.n << " x " << c.n << ", " << c.colors << " colors");

@@ -14,7 +14,8 @@ GoldenImage readGoldenPng(const std::string& path) {
     if (data == nullptr) return image;
     image.width = w;
     image.height = h;
-    for (int i = 0; i < w * h; ++i) image.pixels.push_back(platform::rgb(data[3 * i], data[3 * i + 1], data[3 * i + 2]));
+    for (int i = 0; i < w * h; ++i)
+        image.pixels.push_back(platform::rgb(data[3 * i], data[3 * i + 1], data[3 * i + 2]));
     stbi_image_free(data);
     return image;
 }

@@ -53,7 +53,8 @@ TEST_F(RenderGolden, MarksOnASevenBySevenGameWithFourColors) {
     core::SeededRandomSource source(20261220);
     core::Board board;
     ASSERT_TRUE(core::newGame(board, source, 7, 4));
-    renderGame(board, core::GameState::Playing, FrameView{.hintTile = {}, .cursorTile = {}, .marksRequested = true, .titleLine = {}});
+    renderGame(board, core::GameState::Playing,
+               FrameView{.hintTile = {}, .cursorTile = {}, .marksRequested = true, .titleLine = {}});
     expectGolden("marks_7x7");
 }
 

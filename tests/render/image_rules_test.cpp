@@ -76,12 +76,9 @@ struct ImageRule {
 };
 
 const ImageRule kRules[] = {
-    {"background.bmp", 240, 320, 256, 253, 0, -1, -1, -1, -1},
-    {"sphere_white.bmp", 20, 20, 60, 0, 60, 0, 0, 19, 19},
-    {"sphere_green.bmp", 20, 20, 65, 0, 60, 0, 0, 19, 19},
-    {"sphere_red.bmp", 20, 20, 89, 0, 61, 0, 0, 19, 19},
-    {"sphere_blue.bmp", 20, 20, 90, 0, 60, 0, 0, 19, 19},
-    {"title.bmp", 235, 100, 250, 0, 17668, 4, 0, 234, 99},
+    {"background.bmp", 240, 320, 256, 253, 0, -1, -1, -1, -1}, {"sphere_white.bmp", 20, 20, 60, 0, 60, 0, 0, 19, 19},
+    {"sphere_green.bmp", 20, 20, 65, 0, 60, 0, 0, 19, 19},     {"sphere_red.bmp", 20, 20, 89, 0, 61, 0, 0, 19, 19},
+    {"sphere_blue.bmp", 20, 20, 90, 0, 60, 0, 0, 19, 19},      {"title.bmp", 235, 100, 250, 0, 17668, 4, 0, 234, 99},
     {"win.bmp", 200, 78, 250, 0, 11822, 3, 8, 180, 64},
 };
 
@@ -137,7 +134,7 @@ bool sphereCorner(int x, int y) {
 
 struct SphereRule {
     const char* file;
-    Rgb rimAnchor;       // the rim's color nearest the tile
+    Rgb rimAnchor;        // the rim's color nearest the tile
     bool keyBottomPixel;  // column 5 of row 19 is KEY_COLOR too
 };
 const SphereRule kSpheres[] = {

@@ -18,7 +18,8 @@ const platform::DecodedImage& resourceImage(std::int32_t id) {
     static std::map<std::int32_t, platform::DecodedImage> decoded;
     auto it = decoded.find(id);
     if (it == decoded.end()) {
-        auto image = platform::decodeBitmap(platform::findResource(kelvaroResources(), platform::ResourceType::Bitmap, id));
+        auto image =
+            platform::decodeBitmap(platform::findResource(kelvaroResources(), platform::ResourceType::Bitmap, id));
         if (!image) std::abort();  // the program's own images always decode
         it = decoded.emplace(id, std::move(*image)).first;
     }
@@ -54,8 +55,8 @@ void RenderTest::SetUp() {
     probe.procedure = platform::defaultEventProc;
     probe.className = kProbeClass;
     ASSERT_NE(platform::defineWindowClass(probe), 0);
-    window = platform::createWindow(0, kProbeClass, u"Kelvaro", platform::style::Visible, 0, 26, 240, 294, 0, 0, 0,
-                                    nullptr);
+    window =
+        platform::createWindow(0, kProbeClass, u"Kelvaro", platform::style::Visible, 0, 26, 240, 294, 0, 0, 0, nullptr);
     ASSERT_NE(window, 0u);
     (void)resourceImage(IDB_BACKGROUND);  // registers the resources before anything is counted
     liveBeforeLoad = platform::liveObjects();

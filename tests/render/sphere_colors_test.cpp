@@ -58,7 +58,10 @@ Triple tileColor() {
 
 TEST(SphereColors, Ciede2000AgreesWithPublishedPairs) {
     // Sharma, Wu and Dalal's test data for the formula.
-    struct Pair { cmsCIELab a, b; double difference; };
+    struct Pair {
+        cmsCIELab a, b;
+        double difference;
+    };
     const Pair pairs[] = {{{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
                           {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
                           {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644}};
@@ -84,8 +87,8 @@ TEST(SphereColors, AllEightAndTheTileStayApartInEveryVisionAtEveryDiameter) {
             for (std::size_t i = 0; i < lab.size(); ++i) {
                 for (std::size_t j = i + 1; j < lab.size(); ++j) {
                     const double difference = color_vision::difference(lab[i], lab[j]);
-                    EXPECT_GE(difference, allowed) << vision.name << ", diameter " << d << ", " << names[i] << " and "
-                                                   << names[j];
+                    EXPECT_GE(difference, allowed)
+                        << vision.name << ", diameter " << d << ", " << names[i] << " and " << names[j];
                     smallestHere = std::min(smallestHere, difference);
                     if (difference < smallest) {
                         smallest = difference;

@@ -47,7 +47,8 @@ protected:
 
 TEST_F(Tick, NothingChangedDrawsAndPresentsNothingUntilEverythingIsToBeRedrawn) {
     const core::Board board = matchedBoard(7);
-    const FrameView view{.hintTile = core::GridCell{1, 2}, .cursorTile = core::GridCell{4, 4}, .marksRequested = true, .titleLine = {}};
+    const FrameView view{
+        .hintTile = core::GridCell{1, 2}, .cursorTile = core::GridCell{4, 4}, .marksRequested = true, .titleLine = {}};
     core::Board playing = board;
     core::rotateTile(playing, 3, 3);
     for (const core::GameState state : {core::GameState::Idle, core::GameState::Playing}) {
@@ -77,12 +78,22 @@ struct Change {
 
 TEST_F(Tick, OneChangePresentsOnlyTheTilesItTouchesAndMatchesAWholeRedraw) {
     const std::vector<Change> changes = {
-        {"a tile turned, with its neighbours' marks", [](core::Board& b, FrameView&) { core::rotateTile(b, 3, 3); },
-         {2, 2}, {4, 4}},
-        {"the cursor moved one tile", [](core::Board&, FrameView& v) { v.cursorTile = core::GridCell{4, 2}; },
-         {2, 1}, {5, 3}},
-        {"the hint shown on a corner tile", [](core::Board&, FrameView& v) { v.hintTile = core::GridCell{0, 0}; },
-         {0, 0}, {1, 1}},
+        {"a tile turned, with its neighbours' marks",
+         [](core::Board& b, FrameView&) { core::rotateTile(b, 3, 3); },
+         {2, 2},
+         {4, 4}},
+        {"the cursor moved one tile",
+         [](core::Board&, FrameView& v) {
+             v.cursorTile = core::GridCell{4, 2};
+         },
+         {2, 1},
+         {5, 3}},
+        {"the hint shown on a corner tile",
+         [](core::Board&, FrameView& v) {
+             v.hintTile = core::GridCell{0, 0};
+         },
+         {0, 0},
+         {1, 1}},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -106,9 +117,12 @@ TEST_F(Tick, OneChangePresentsOnlyTheTilesItTouchesAndMatchesAWholeRedraw) {
         const std::int32_t width = windowWidth();
         std::int32_t wrongInside = 0, presentedOutside = 0;
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            const bool inside = allowed.contains(static_cast<std::int32_t>(i) % width, static_cast<std::int32_t>(i) / width);
-            if (inside) wrongInside += shown[i] != whole[i] ? 1 : 0;
-            else presentedOutside += shown[i] != kMarker ? 1 : 0;
+            const bool inside =
+                allowed.contains(static_cast<std::int32_t>(i) % width, static_cast<std::int32_t>(i) / width);
+            if (inside)
+                wrongInside += shown[i] != whole[i] ? 1 : 0;
+            else
+                presentedOutside += shown[i] != kMarker ? 1 : 0;
         }
         EXPECT_EQ(wrongInside, 0);
         EXPECT_EQ(presentedOutside, 0);

@@ -60,7 +60,8 @@ protected:
         std::vector<std::string> names;
         if (!fs::exists(stateDir())) return names;
         for (const auto& entry : fs::directory_iterator(stateDir()))
-            if (entry.path().filename().string().starts_with("game.unreadable-")) names.push_back(entry.path().filename());
+            if (entry.path().filename().string().starts_with("game.unreadable-"))
+                names.push_back(entry.path().filename());
         return names;
     }
 
@@ -79,7 +80,9 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::int32_t linesOf(const std::string& text) { return static_cast<std::int32_t>(std::count(text.begin(), text.end(), '\n')); }
+std::int32_t linesOf(const std::string& text) {
+    return static_cast<std::int32_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // A new game, in play: not one of the few boards dealt already won.
 void startGameInPlay(Script& script, const std::u16string& boxes, const std::u16string& colors) {
@@ -111,7 +114,8 @@ TEST_F(Kept, AGameContinuesAsItStoodWithItsHistoryTimeMovesPreferencesAndStatist
     } seen;
     Script first;
     startGameInPlay(first, u"5", u"4");
-    for (const auto& [c, r] : {std::pair{0, 0}, std::pair{3, 1}, std::pair{4, 4}}) headless_run::tap(first, headless_run::tileCentre(5, c, r));
+    for (const auto& [c, r] : {std::pair{0, 0}, std::pair{3, 1}, std::pair{4, 4}})
+        headless_run::tap(first, headless_run::tileCentre(5, c, r));
     headless_run::chooseMenuItem(first, MenuItem::Hint);
     headless_run::pressWithControl(first, 'Z');  // the hint taken back, to be made again
     headless_run::wait(first, 3000);
@@ -240,7 +244,9 @@ const BrokenFile kBrokenFiles[] = {
 class KeptBroken : public Kept, public ::testing::WithParamInterface<BrokenFile> {};
 
 TEST_P(KeptBroken, EndsInARunningGameWithOneLineAndTheFileSetAside) {
-    writeFile(stateDir() / "statistics", "kelvaro statistics 1\nsize 4 3 started=2 wins=1 current-run=1 longest-run=1 best-time-ms=9000 fewest-moves=7 best-over-par=0\nend\n");
+    writeFile(
+        stateDir() / "statistics",
+        "kelvaro statistics 1\nsize 4 3 started=2 wins=1 current-run=1 longest-run=1 best-time-ms=9000 fewest-moves=7 best-over-par=0\nend\n");
     writeFile(configDir() / "preferences", "kelvaro preferences 1\nnew-game 4 3\nmarks on\nend\n");
     GetParam().plant(gameFile());
     Script script;
@@ -265,7 +271,9 @@ TEST_P(KeptBroken, EndsInARunningGameWithOneLineAndTheFileSetAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KeptBroken, ::testing::ValuesIn(kBrokenFiles),
-                         [](const ::testing::TestParamInfo<BrokenFile>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<BrokenFile>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Cut short anywhere, the game file is refused: every prefix, end to end.
 TEST_F(Kept, AGameFileCutShortAtAnyByteIsSetAside) {
@@ -303,8 +311,7 @@ TEST_F(Kept, AnUnwritableFolderLeavesTheFileAsItIsAndTheGameRuns) {
             fs::create_directories(root_ / "home");
             if (chown((root_ / "home").c_str(), nobody, nobody) != 0) std::_Exit(10);
             if (chown(stateDir().c_str(), nobody, nobody) != 0 || chown(gameFile().c_str(), nobody, nobody) != 0 ||
-                chown(configDir().c_str(), nobody, nobody) != 0 ||
-                setgid(nobody) != 0 || setuid(nobody) != 0)
+                chown(configDir().c_str(), nobody, nobody) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
                 std::_Exit(10);
         }
         chmod(stateDir().c_str(), 0500);
@@ -350,9 +357,7 @@ TEST_F(Kept, TheClockStopsForDialogsMenusAHiddenWindowAndTheWin) {
     });
     headless_run::tap(script, {20, 307});  // Main opens its menu
     headless_run::wait(script, 5000);
-    check(script, [&] {
-        EXPECT_LE(elapsed(), at + 100) << "the menu was open";
-    });
+    check(script, [&] { EXPECT_LE(elapsed(), at + 100) << "the menu was open"; });
     headless_run::tap(script, {200, 150});  // closes it
     check(script, [&] { at = elapsed(); });
     script.push_back(platform::HeadlessBackend::hostHidden());

@@ -54,7 +54,9 @@ TEST(KeyboardMenus, ArrowsMoveWithinAndBetweenTheMenusAndEscapeOrF10CloseThem) {
     };
     const std::vector<Case> cases = {
         {"Alt alone opens Main as F10 does", {key::Return}, true, u"Dialog"},
-        {"Right to Help, Down wraps to its first item", {key::F10, key::Right, key::Down, key::Return}, false,
+        {"Right to Help, Down wraps to its first item",
+         {key::F10, key::Right, key::Down, key::Return},
+         false,
          u"About Kelvaro"},
         {"Left wraps to Help too", {key::F10, key::Left, key::Down, key::Return}, false, u"About Kelvaro"},
         {"Right twice is Main again", {key::F10, key::Right, key::Right, key::Return}, false, u"Dialog"},
@@ -69,9 +71,7 @@ TEST(KeyboardMenus, ArrowsMoveWithinAndBetweenTheMenusAndEscapeOrF10CloseThem) {
             script.push_back(HeadlessBackend::keyUp(key::Alt));
         }
         pressAll(script, c.keys);
-        check(script, [&] {
-            EXPECT_EQ(activeDialog() == mainWindow() ? u"" : windowText(activeDialog()), c.active);
-        });
+        check(script, [&] { EXPECT_EQ(activeDialog() == mainWindow() ? u"" : windowText(activeDialog()), c.active); });
         if (!c.active.empty()) headless_run::press(script, key::Escape);
         EXPECT_EQ(runScript(script).exitCode, 0);
     }

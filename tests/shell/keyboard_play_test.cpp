@@ -27,7 +27,9 @@ constexpr std::uint32_t kShift = key::Shift;
 constexpr std::uint32_t kControl = key::Control;
 
 // Every tile alike with four different colors: any turn of any tile shows, and nothing matches.
-Board distinctBoard(std::int32_t n) { return boardOf(n, std::vector<Tile>(static_cast<std::size_t>(n * n), Tile{0, 1, 2, 3})); }
+Board distinctBoard(std::int32_t n) {
+    return boardOf(n, std::vector<Tile>(static_cast<std::size_t>(n * n), Tile{0, 1, 2, 3}));
+}
 
 // Starts a game of side n and puts `board` in its place, in play.
 void startWith(Script& script, const Board& board) {
@@ -49,20 +51,25 @@ bool framedOnScreen(const Board& board, GridCell tile, platform::Color color) {
     const core::TileCorner corner = core::tileCorner(board.origin, tile.column, tile.row);
     const std::int32_t left = corner.x - 1, top = corner.y - 1 + platform::kNavigationBarHeight;
     const std::int32_t far = core::CELL_SIZE + 1, middle = core::CELL_SIZE / 2;
-    for (const auto& [x, y] : {std::pair{left + middle, top}, {left + middle, top + far}, {left, top + middle},
-                               {left + far, top + middle}, {left + 1, top + 1}}) {
+    for (const auto& [x, y] : {std::pair{left + middle, top},
+                               {left + middle, top + far},
+                               {left, top + middle},
+                               {left + far, top + middle},
+                               {left + 1, top + 1}}) {
         if (screen.at(x, y) != color) return false;
     }
     return true;
 }
 
 TEST(KeyboardPlay, ArrowsShowTheCursorOnTheCentreAndMoveItUpToTheEdges) {
-    struct Move { std::uint32_t key; GridCell expected; };
+    struct Move {
+        std::uint32_t key;
+        GridCell expected;
+    };
     const Move moves[] = {
         {key::Right, {1, 1}},  // the first press shows it on the centre tile
-        {key::Right, {2, 1}}, {key::Right, {2, 1}}, {key::Down, {2, 2}}, {key::Down, {2, 2}},
-        {key::Left, {1, 2}},  {key::Left, {0, 2}},  {key::Left, {0, 2}}, {key::Up, {0, 1}},
-        {key::Up, {0, 0}},    {key::Up, {0, 0}},
+        {key::Right, {2, 1}}, {key::Right, {2, 1}}, {key::Down, {2, 2}}, {key::Down, {2, 2}}, {key::Left, {1, 2}},
+        {key::Left, {0, 2}},  {key::Left, {0, 2}},  {key::Up, {0, 1}},   {key::Up, {0, 0}},   {key::Up, {0, 0}},
     };
     Script script;
     const Board board = distinctBoard(3);
@@ -81,10 +88,14 @@ TEST(KeyboardPlay, ArrowsShowTheCursorOnTheCentreAndMoveItUpToTheEdges) {
 }
 
 TEST(KeyboardPlay, EnterAndSpaceTurnTheSelectedTileOneWayAndWithShiftOrBackspaceTheOther) {
-    struct Case { std::vector<std::uint32_t> held; std::uint32_t key; int quarterTurns; };
+    struct Case {
+        std::vector<std::uint32_t> held;
+        std::uint32_t key;
+        int quarterTurns;
+    };
     const Case cases[] = {
-        {{}, key::Return, 1}, {{}, key::Space, 1}, {{kShift}, key::Return, 3}, {{kShift}, key::Space, 3},
-        {{}, key::Back, 3},
+        {{}, key::Return, 1},      {{}, key::Space, 1}, {{kShift}, key::Return, 3},
+        {{kShift}, key::Space, 3}, {{}, key::Back, 3},
     };
     for (const Case& c : cases) {
         Script script;
@@ -128,7 +139,8 @@ TEST(UndoRedo, EachKindOfMoveIsTakenBackAndMadeAgainExactly) {
     keep();
     check(script, [&] {
         ASSERT_EQ(boards.size(), 5u);
-        for (std::size_t i = 1; i < boards.size(); ++i) EXPECT_NE(boards[i], boards[i - 1]) << "move " << i << " turned";
+        for (std::size_t i = 1; i < boards.size(); ++i)
+            EXPECT_NE(boards[i], boards[i - 1]) << "move " << i << " turned";
         EXPECT_EQ(core::theGame().state, GameState::Solved);
     });
     for (int i = 3; i >= 0; --i) {
@@ -142,8 +154,10 @@ TEST(UndoRedo, EachKindOfMoveIsTakenBackAndMadeAgainExactly) {
     headless_run::pressWithControl(script, 'Z');
     check(script, [&] { EXPECT_EQ(core::theGame().board, boards[0]) << "nothing more to undo"; });
     for (std::size_t i = 1; i <= 4; ++i) {
-        if (i % 2 == 0) headless_run::pressHolding(script, {kControl, kShift}, 'Z');
-        else headless_run::pressWithControl(script, 'Y');
+        if (i % 2 == 0)
+            headless_run::pressHolding(script, {kControl, kShift}, 'Z');
+        else
+            headless_run::pressWithControl(script, 'Y');
         check(script, [&, i] { EXPECT_EQ(core::theGame().board, boards[i]) << "redo to " << i; });
     }
     check(script, [&] { EXPECT_EQ(core::theGame().state, GameState::Solved) << "the solve made again wins again"; });
@@ -297,11 +311,14 @@ TEST(NewGame, CtrlNAndTheMenuFillInTheLastGamesSizes) {
 }
 
 // Every key added here, with the modifiers it takes.
-struct HeldKey { std::vector<std::uint32_t> held; std::uint32_t key; };
+struct HeldKey {
+    std::vector<std::uint32_t> held;
+    std::uint32_t key;
+};
 const HeldKey kGameKeys[] = {
-    {{}, key::Left},  {{}, key::Right}, {{}, key::Up},  {{}, key::Down}, {{}, key::Return}, {{}, key::Space},
-    {{kShift}, key::Return}, {{}, key::Back}, {{kControl}, 'Z'}, {{kControl}, 'Y'}, {{kControl, kShift}, 'Z'},
-    {{kControl}, 'R'},
+    {{}, key::Left},           {{}, key::Right},        {{}, key::Up},   {{}, key::Down},   {{}, key::Return},
+    {{}, key::Space},          {{kShift}, key::Return}, {{}, key::Back}, {{kControl}, 'Z'}, {{kControl}, 'Y'},
+    {{kControl, kShift}, 'Z'}, {{kControl}, 'R'},
 };
 
 TEST(KeyboardPlay, NoNewKeyChangesAnythingOnTheTitleScreenOrWhileADialogIsOpen) {
@@ -327,8 +344,10 @@ TEST(KeyboardPlay, NoNewKeyChangesAnythingOnTheTitleScreenOrWhileADialogIsOpen) 
                 EXPECT_EQ(core::theGame().board, played) << "key " << k.key;
                 EXPECT_EQ(core::theGame().state, state) << "key " << k.key;
                 EXPECT_FALSE(shell::frameView().cursorTile.has_value()) << "key " << k.key;
-                if (dialog != nullptr) EXPECT_EQ(activeDialog(), *dialog) << "key " << k.key;
-                else EXPECT_EQ(backBufferDigest(), digest) << "key " << k.key;
+                if (dialog != nullptr)
+                    EXPECT_EQ(activeDialog(), *dialog) << "key " << k.key;
+                else
+                    EXPECT_EQ(backBufferDigest(), digest) << "key " << k.key;
             });
         }
     };

@@ -24,7 +24,8 @@ TEST(KeysPage, ShowsEveryKeyAndEveryMarkWithinItsScreenAndEscapeClosesIt) {
         ASSERT_NE(activeDialog(), mainWindow());
         const platform::WindowHandle control = platform::findDialogControl(activeDialog(), IDC_KEYS_TEXT);
         std::u16string text(static_cast<std::size_t>(platform::getWindowTextLength(control)) + 1, u'\0');
-        text.resize(static_cast<std::size_t>(platform::getWindowText(control, text.data(), static_cast<std::int32_t>(text.size()))));
+        text.resize(static_cast<std::size_t>(
+            platform::getWindowText(control, text.data(), static_cast<std::int32_t>(text.size()))));
         EXPECT_EQ(text, shell::keysPageText());
         for (const shell::KeyUse& use : shell::kKeyUses) {
             EXPECT_NE(text.find(std::u16string(use.keys) + u": " + use.action), std::u16string::npos);

@@ -42,7 +42,8 @@ std::string gameText(std::int32_t moves) {
     core::SeededRandomSource source(11);
     EXPECT_TRUE(core::newGame(game.board, source, 14, 8));
     game.board.origin = core::gridOriginFor(14);
-    for (std::int32_t m = 0; m < moves; ++m) core::turnTileAsMove(game.board, game.history, m % 14, m / 14 % 14, 1 + m % 3);
+    for (std::int32_t m = 0; m < moves; ++m)
+        core::turnTileAsMove(game.board, game.history, m % 14, m / 14 % 14, 1 + m % 3);
     game.play.elapsedMs = static_cast<std::uint64_t>(moves) * 1000;
     return shell::formatKeptGame(game);
 }

@@ -46,7 +46,7 @@ void sweepEveryPixel(const std::u16string& boxes, std::int32_t n, core::GridOrig
         ASSERT_EQ(b.origin, expected);
         for (auto& row : b.rows)
             for (core::Tile& t : row) t = {0, 1, 2, 3};  // every turn shows
-        b.at(0, 0).top = 3;                          // never solved, whatever is turned
+        b.at(0, 0).top = 3;                              // never solved, whatever is turned
         core::theGame().state = core::GameState::Playing;
         board = b;
     });
@@ -57,8 +57,8 @@ void sweepEveryPixel(const std::u16string& boxes, std::int32_t n, core::GridOrig
             headless_run::append(script, platform::HeadlessBackend::tap(screen.x, screen.y));
             script.push_back(platform::HeadlessBackend::call([&board, x, y, n, cell, expected] {
                 const std::int32_t dx = x - expected.x0, dy = y - expected.y0;
-                const bool inside = dx > 0 && dy > 0 && dx < n * cell && dy < n * cell && dx % cell != 0 &&
-                                    dy % cell != 0;
+                const bool inside =
+                    dx > 0 && dy > 0 && dx < n * cell && dy < n * cell && dx % cell != 0 && dy % cell != 0;
                 if (inside) core::rotateTile(board, dx / cell, dy / cell);
                 ASSERT_EQ(core::theGame().board, board) << "tap at (" << x << ", " << y << ")";
             }));
@@ -67,9 +67,7 @@ void sweepEveryPixel(const std::u16string& boxes, std::int32_t n, core::GridOrig
     EXPECT_EQ(runScript(script).exitCode, 0);
 }
 
-TEST(LargeBoards, ATapOnEveryPixelOfANineByNineGridTurnsExactlyItsTile) {
-    sweepEveryPixel(u"9", 9, {3, 16, 26});
-}
+TEST(LargeBoards, ATapOnEveryPixelOfANineByNineGridTurnsExactlyItsTile) { sweepEveryPixel(u"9", 9, {3, 16, 26}); }
 
 TEST(LargeBoards, ATapOnEveryPixelOfAFourteenByFourteenGridTurnsExactlyItsTile) {
     sweepEveryPixel(u"14", 14, {1, 14, 17});

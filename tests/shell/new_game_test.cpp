@@ -60,10 +60,8 @@ TEST(NewGame, EntriesAreReadThroughTheParserWithinTheirCapacities) {
         std::size_t colorCount;
     };
     const Case cases[] = {
-        {u"5", u"4", 5, 4},
-        {u" 4", u"", 4, 3},   // both fields take digits only: the space and the letter are refused
-        {u"x4", u"4 ", 4, 4},
-        {u"0007", u"", 7, 3},  // leading zeros add nothing
+        {u"5", u"4", 5, 4},   {u" 4", u"", 4, 3},  // both fields take digits only: the space and the letter are refused
+        {u"x4", u"4 ", 4, 4}, {u"0007", u"", 7, 3},  // leading zeros add nothing
         {u"3", u"04", 3, 4},
     };
     for (const Case& c : cases) {
@@ -105,7 +103,7 @@ TEST(NewGame, TheInputPanelFollowsTheFocusOfTheEntryFields) {
     check(script, [&] { EXPECT_TRUE(platform::isInputPanelShown()); });
     headless_run::tap(script, headless_run::colorsField());
     check(script, [&] { EXPECT_TRUE(platform::isInputPanelShown()); });  // lowered and raised again
-    headless_run::press(script, platform::key::Tab);                   // on to Start Game
+    headless_run::press(script, platform::key::Tab);                     // on to Start Game
     check(script, [&] { EXPECT_FALSE(platform::isInputPanelShown()); });
     headless_run::tap(script, headless_run::colorsField());
     headless_run::tap(script, headless_run::startGameButton());
@@ -173,13 +171,12 @@ TEST(NewGame, EntriesOutsideTheWorkingRangeAreRefusedAndLoseNothing) {
         std::u16string boxes, colors;
         std::int32_t offending;
     };
-    const Case cases[] = {{u"0", u"3", IDC_BOXES}, {u"15", u"3", IDC_BOXES}, {u"200", u"3", IDC_BOXES},
-                          {u"1", u"3", IDC_BOXES},  // a single tile would be won already
-                          {u"4", u"0", IDC_COLORS}, {u"4", u"9", IDC_COLORS}, {u"15", u"9", IDC_BOXES},
-                          {u"4", u"1", IDC_COLORS},  // so would a single color
-                          {u"15", u"1", IDC_BOXES},
-                          {u"12345", u"3", IDC_BOXES},  // read as 1234
-                          {u"4", u"123", IDC_COLORS}};  // read as 12
+    const Case cases[] = {{u"0", u"3", IDC_BOXES},   {u"15", u"3", IDC_BOXES},
+                          {u"200", u"3", IDC_BOXES}, {u"1", u"3", IDC_BOXES},  // a single tile would be won already
+                          {u"4", u"0", IDC_COLORS},  {u"4", u"9", IDC_COLORS},
+                          {u"15", u"9", IDC_BOXES},  {u"4", u"1", IDC_COLORS},     // so would a single color
+                          {u"15", u"1", IDC_BOXES},  {u"12345", u"3", IDC_BOXES},  // read as 1234
+                          {u"4", u"123", IDC_COLORS}};                             // read as 12
     for (const Case& c : cases) {
         Script script;
         headless_run::startNewGame(script, c.boxes, c.colors);

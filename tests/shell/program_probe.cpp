@@ -70,8 +70,7 @@ bool screenShowsImage(std::int32_t imageId, std::int32_t left, std::int32_t top)
     for (std::int32_t y = 0; y < image->height; ++y)
         for (std::int32_t x = 0; x < image->width; ++x) {
             const platform::Color c = image->pixels[y * image->width + x];
-            if (c != render::KEY_COLOR &&
-                screen.at(left + x, top + y + platform::kNavigationBarHeight) != c)
+            if (c != render::KEY_COLOR && screen.at(left + x, top + y + platform::kNavigationBarHeight) != c)
                 return false;
         }
     return true;

@@ -42,8 +42,10 @@ TEST(Program, ExitAndControlQCloseWithExitCodeZeroAndReleaseEverything) {
     for (const bool useMenu : {true, false}) {
         Script script;
         headless_run::startNewGame(script, u"", u"");
-        if (useMenu) headless_run::chooseMenuItem(script, MenuItem::Exit);
-        else headless_run::pressWithControl(script, 'Q');
+        if (useMenu)
+            headless_run::chooseMenuItem(script, MenuItem::Exit);
+        else
+            headless_run::pressWithControl(script, 'Q');
         bool stillRunning = false;
         check(script, [&] { stillRunning = true; });
         const auto result = runScriptThatQuits(script);

@@ -54,10 +54,11 @@ int main(int argc, char** argv) {
         std::vector<std::int64_t> frames = abuse::readFrames(program.frames, 10, 5000);  // and those after
         for (int fd : silent) close(fd);
         std::erase_if(frames, [&](std::int64_t t) { return t < start; });
-        std::printf("round %d: abuse took %.0f ms; second start answered %s in %.2f ms; largest gap between "
-                    "frames %.1f ms over %zu frames\n",
-                    round, static_cast<double>(asked - start) / 1e6, answer == instance::Answer::Yes ? "yes" : "NOT",
-                    static_cast<double>(answered - asked) / 1e6, largestGapMs(frames), frames.size());
+        std::printf(
+            "round %d: abuse took %.0f ms; second start answered %s in %.2f ms; largest gap between "
+            "frames %.1f ms over %zu frames\n",
+            round, static_cast<double>(asked - start) / 1e6, answer == instance::Answer::Yes ? "yes" : "NOT",
+            static_cast<double>(answered - asked) / 1e6, largestGapMs(frames), frames.size());
     }
     return abuse::stop(program) ? 0 : 1;
 }

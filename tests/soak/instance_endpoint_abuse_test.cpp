@@ -25,8 +25,8 @@ using abuse::sendAll;
 
 // What a connection got back before the listener closed it.
 struct Reply {
-    bool closed = false;   // the listener closed the connection
-    std::string bytes;     // what it sent before closing
+    bool closed = false;  // the listener closed the connection
+    std::string bytes;    // what it sent before closing
 };
 
 // Reads until the listener closes the connection or `timeoutMs` passes, then closes it.

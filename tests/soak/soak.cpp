@@ -47,10 +47,14 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const char* value = argv[i + 1];
-        if (name == "--games") o.games = std::atol(value);
-        else if (name == "--seconds") o.seconds = std::atof(value);
-        else if (name == "--seed") o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
-        else if (name == "--games-per-run") o.gamesPerRun = std::atol(value);
+        if (name == "--games")
+            o.games = std::atol(value);
+        else if (name == "--seconds")
+            o.seconds = std::atof(value);
+        else if (name == "--seed")
+            o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+        else if (name == "--games-per-run")
+            o.gamesPerRun = std::atol(value);
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             std::exit(2);
@@ -174,12 +178,16 @@ private:
     void startGame(session::ProgramSession& s) {
         side_ = shell::kMinGridSide + pick(shell::kMaxGridSide - shell::kMinGridSide + 1);
         const int colors = shell::kMinColors + pick(shell::kMaxColors - shell::kMinColors + 1);
-        if (chance(30)) s.key('N', false, true);  // the last game's sizes, typed over below
-        else s.menuCommand(IDM_MAIN_NEWGAME);
+        if (chance(30))
+            s.key('N', false, true);  // the last game's sizes, typed over below
+        else
+            s.menuCommand(IDM_MAIN_NEWGAME);
         enter(s, IDC_BOXES, side_);
         enter(s, IDC_COLORS, colors);
-        if (chance(50)) s.key(platform::key::Return, false, false);
-        else s.dialogButton(IDOK);
+        if (chance(50))
+            s.key(platform::key::Return, false, false);
+        else
+            s.dialogButton(IDOK);
         s.between([this, colors] {
             const core::Game& game = core::theGame();
             FUZZ_CHECK(game.state == core::GameState::Playing && game.board.gridSide == side_ &&
@@ -207,7 +215,8 @@ private:
             switch (pick(10)) {
                 case 0: s.shiftTap(x, y); break;
                 case 1: s.alternateTap(x, y); break;
-                case 2: case 3: keyTurn(s); break;
+                case 2:
+                case 3: keyTurn(s); break;
                 case 4: s.key(pick(2) == 0 ? 'Z' : 'Y', false, true); break;
                 case 5: s.key(pick(4) == 0 ? 'R' : 'Z', pick(2) == 0, true); break;
                 default: s.tap(x, y); break;
@@ -228,7 +237,8 @@ private:
 
     // Moves the cursor a few tiles and turns the tile under it one way or the other.
     void keyTurn(session::ProgramSession& s) {
-        const std::uint32_t arrows[] = {platform::key::Left, platform::key::Right, platform::key::Up, platform::key::Down};
+        const std::uint32_t arrows[] = {platform::key::Left, platform::key::Right, platform::key::Up,
+                                        platform::key::Down};
         for (int i = pick(4); i >= 0; --i) s.key(arrows[pick(4)], false, false);
         const std::uint32_t turns[] = {platform::key::Return, platform::key::Space, platform::key::Back};
         s.key(turns[pick(3)], chance(30), false);
@@ -245,7 +255,9 @@ private:
             FUZZ_CHECK(core::theGame().board == s.gameStart(), "undoing every move did not give back the first board");
         });
         for (long i = 0; i < moves; ++i) s.key(i % 2 == 0 ? 'Y' : 'Z', i % 2 != 0, true);
-        s.between([played] { FUZZ_CHECK(core::theGame().board == played, "redoing every move did not give the board back"); });
+        s.between([played] {
+            FUZZ_CHECK(core::theGame().board == played, "redoing every move did not give the board back");
+        });
         ++totals_.undoneGames;
     }
 

@@ -76,8 +76,14 @@ TEST(BoardInput, ReadsABoardWhole) {
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.text, text);
     // Beyond the reader's chunk of 1 MiB: a side of 400 takes 1.3 MB.
-    const std::string large = solve_tool::formatBoardText(parse(
-        "400 1\n" + [] { std::string tiles; for (int i = 0; i < 400 * 400; ++i) tiles += "0 0 0 0\n"; return tiles; }()).board);
+    const std::string large = solve_tool::formatBoardText(parse("400 1\n" +
+                                                                [] {
+                                                                    std::string tiles;
+                                                                    for (int i = 0; i < 400 * 400; ++i)
+                                                                        tiles += "0 0 0 0\n";
+                                                                    return tiles;
+                                                                }())
+                                                              .board);
     EXPECT_EQ(readThroughFile(large).text, large);
 }
 

@@ -24,8 +24,8 @@ CommandLine parse(std::initializer_list<const char*> words) {
 }
 
 TEST(SolveCommandLine, ReadsOptionsInEitherSpellingAndTheFile) {
-    for (const CommandLine& line : {parse({"--time-limit", "1.5", "--time", "board.txt"}),
-                                    parse({"board.txt", "--time-limit=1.5", "--time"})}) {
+    for (const CommandLine& line :
+         {parse({"--time-limit", "1.5", "--time", "board.txt"}), parse({"board.txt", "--time-limit=1.5", "--time"})}) {
         ASSERT_EQ(line.action, CommandLine::Action::solve) << line.error;
         EXPECT_TRUE(line.options.showTime);
         EXPECT_EQ(line.options.timeLimitSeconds, 1.5);
@@ -78,13 +78,15 @@ TEST(SolveTimeLimit, ReadsSecondsAndTakesTheAbsurdAsNoLimit) {
         const char* text;
         double seconds;  // 0: no limit
     };
-    const Case accepted[] = {{"1", 1}, {"0.25", 0.25}, {"1e3", 1000}, {"1e9", 1e9}, {"9.3e9", 0},
-                             {"1e300", 0}, {"1e400", 0}, {"inf", 0},   {"INFINITY", 0}};
+    const Case accepted[] = {{"1", 1},     {"0.25", 0.25}, {"1e3", 1000}, {"1e9", 1e9},   {"9.3e9", 0},
+                             {"1e300", 0}, {"1e400", 0},   {"inf", 0},    {"INFINITY", 0}};
     for (const Case& c : accepted) {
         const solve_tool::TimeLimit limit = solve_tool::parseTimeLimit(c.text);
         EXPECT_EQ(limit.error, "") << c.text;
-        if (c.seconds == 0) EXPECT_FALSE(limit.seconds) << c.text;
-        else EXPECT_EQ(limit.seconds, c.seconds) << c.text;
+        if (c.seconds == 0)
+            EXPECT_FALSE(limit.seconds) << c.text;
+        else
+            EXPECT_EQ(limit.seconds, c.seconds) << c.text;
     }
     for (const char* refused : {"0", "-1", "-0", "0.0", "1e-400", "-inf", "nan", "", " 1", "1 ", "1s", "abc", "0x10"}) {
         const solve_tool::TimeLimit limit = solve_tool::parseTimeLimit(refused);
@@ -100,13 +102,19 @@ TEST(SolveMemoryLimit, ReadsWholeMebibytesAndTakesTheAbsurdAsNoCap) {
         const char* text;
         std::int64_t mebibytes;  // 0: no cap
     };
-    const Case accepted[] = {{"1", 1}, {"0300", 300}, {"1099511627776", std::int64_t{1} << 40},
-                             {"1099511627777", 0}, {"99999999999999999999999", 0}, {"000000000000000000000001", 1}};
+    const Case accepted[] = {{"1", 1},
+                             {"0300", 300},
+                             {"1099511627776", std::int64_t{1} << 40},
+                             {"1099511627777", 0},
+                             {"99999999999999999999999", 0},
+                             {"000000000000000000000001", 1}};
     for (const Case& c : accepted) {
         const solve_tool::MemoryLimit limit = solve_tool::parseMemoryLimit(c.text);
         EXPECT_EQ(limit.error, "") << c.text;
-        if (c.mebibytes == 0) EXPECT_FALSE(limit.mebibytes) << c.text;
-        else EXPECT_EQ(limit.mebibytes, c.mebibytes) << c.text;
+        if (c.mebibytes == 0)
+            EXPECT_FALSE(limit.mebibytes) << c.text;
+        else
+            EXPECT_EQ(limit.mebibytes, c.mebibytes) << c.text;
     }
     for (const char* refused : {"0", "000", "-1", "+1", "", " 1", "1 ", "1.5", "1e3", "1M", "inf", "0x10"}) {
         const solve_tool::MemoryLimit limit = solve_tool::parseMemoryLimit(refused);

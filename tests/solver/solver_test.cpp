@@ -17,8 +17,8 @@
 namespace {
 
 using core::Board;
-using solver::SolveResult;
 using core::Tile;
+using solver::SolveResult;
 
 Board boardOf(std::int32_t n, const std::vector<Tile>& tiles) {
     Board b;
@@ -221,8 +221,11 @@ TEST(SolverBoundedSearch, RowsAndColumnsBoundHoldsForEveryPartialArrangement) {
             for (std::int32_t trial = 0; trial < 20; ++trial) {
                 std::vector<std::uint8_t> choice(model.tiles.size());
                 for (std::size_t t = 0; t < choice.size(); ++t)
-                    choice[t] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, model.tiles[t].count - 1)(rng));
-                const auto edge = [&](std::int32_t t, detail::Side s) { return model.tiles[static_cast<std::size_t>(t)].option[choice[static_cast<std::size_t>(t)]].edge[s]; };
+                    choice[t] =
+                        static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, model.tiles[t].count - 1)(rng));
+                const auto edge = [&](std::int32_t t, detail::Side s) {
+                    return model.tiles[static_cast<std::size_t>(t)].option[choice[static_cast<std::size_t>(t)]].edge[s];
+                };
                 std::int32_t total = 0;
                 for (std::int32_t t = 0; t < n * n; ++t) {
                     if (t % n + 1 < n) total += edge(t, detail::Right) != edge(t + 1, detail::Left);
@@ -235,7 +238,8 @@ TEST(SolverBoundedSearch, RowsAndColumnsBoundHoldsForEveryPartialArrangement) {
                     const unsigned chain = t % n > 0 ? edge(t - 1, detail::Right) : 0u;
                     placed += (t >= n && slot != edge(t, detail::Top)) + (t % n > 0 && chain != edge(t, detail::Left));
                     const auto at = static_cast<std::size_t>(t);
-                    rest += bound.future.gain[at][choice[at]] - bound.future.above[at][slot] - bound.future.left[at][chain];
+                    rest +=
+                        bound.future.gain[at][choice[at]] - bound.future.above[at][slot] - bound.future.left[at][chain];
                     ASSERT_LE(placed + rest, total + 1e-9) << "n " << n << " colors " << colors << " tile " << t;
                 }
                 EXPECT_NEAR(rest, 0.0, 1e-9);
@@ -386,7 +390,8 @@ TEST(SolverQuickArrangement, EndsWhereNoSingleTurnHelps) {
     for (const std::int32_t colors : kColorCounts) {
         const Board b = randomBoard(30, colors, rng);
         const detail::Model model = detail::buildModel(b);
-        std::vector<std::uint8_t> choice = detail::greedyArrangement(model, std::chrono::steady_clock::time_point::max());
+        std::vector<std::uint8_t> choice =
+            detail::greedyArrangement(model, std::chrono::steady_clock::time_point::max());
         const detail::Cost greedy = detail::costOf(model, choice);
         detail::improveLocally(model, choice, std::chrono::steady_clock::time_point::max());
         const detail::Cost improved = detail::costOf(model, choice);

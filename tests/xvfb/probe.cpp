@@ -59,8 +59,7 @@ std::int32_t probeProc(WindowHandle window, std::uint32_t event, std::uint32_t f
         case event::Destroy:
             if (isMain) postQuit(0);
             return 0;
-        default:
-            return defaultEventProc(window, event, first, second);
+        default: return defaultEventProc(window, event, first, second);
     }
 }
 
@@ -69,14 +68,16 @@ class FirstFrameReport final : public Backend {
 public:
     explicit FirstFrameReport(Backend& real) : real_(real) {}
     std::uint64_t nowMs() override { return real_.nowMs(); }
-    bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) override { return real_.waitForInput(deadlineMs, out); }
+    bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) override {
+        return real_.waitForInput(deadlineMs, out);
+    }
     void present(const Color* pixels) override {
         real_.present(pixels);
         if (reported_) return;
         reported_ = true;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         std::printf("first-frame %lld\n", static_cast<long long>(ns));
         std::fflush(stdout);
     }
@@ -97,7 +98,8 @@ private:
 int main(int argc, char** argv) {
     std::uint32_t timerMs = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--timer") == 0 && i + 1 < argc) timerMs = static_cast<std::uint32_t>(std::atoi(argv[++i]));
+        if (std::strcmp(argv[i], "--timer") == 0 && i + 1 < argc)
+            timerMs = static_cast<std::uint32_t>(std::atoi(argv[++i]));
     }
     SdlBackend sdl;
     if (!sdl.ok()) {

@@ -19,7 +19,8 @@ std::string narrow(const char16_t* text) {
 
 std::string table() {
     std::string out = "| keys and buttons | what they do |\n|---|---|\n";
-    for (const shell::KeyUse& use : shell::kKeyUses) out += "| " + narrow(use.keys) + " | " + narrow(use.action) + " |\n";
+    for (const shell::KeyUse& use : shell::kKeyUses)
+        out += "| " + narrow(use.keys) + " | " + narrow(use.action) + " |\n";
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr int kCellWidth = 24;
 constexpr int kCellHeight = 25;  // the bar's height less its top divider
 constexpr int kIcons = 5;
-constexpr int kLevels = 16;  // grey levels of the table
+constexpr int kLevels = 16;      // grey levels of the table
 constexpr double kStroke = 1.1;  // half the width of a line
 
 using Shape = std::function<bool(double x, double y)>;
@@ -25,8 +25,11 @@ double distanceToSegment(double x, double y, double ax, double ay, double bx, do
 
 // Inside the triangle a, b, c (either winding).
 bool inTriangle(double x, double y, std::array<double, 6> t) {
-    const auto side = [&](double ax, double ay, double bx, double by) { return (bx - ax) * (y - ay) - (by - ay) * (x - ax); };
-    const double s1 = side(t[0], t[1], t[2], t[3]), s2 = side(t[2], t[3], t[4], t[5]), s3 = side(t[4], t[5], t[0], t[1]);
+    const auto side = [&](double ax, double ay, double bx, double by) {
+        return (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+    };
+    const double s1 = side(t[0], t[1], t[2], t[3]), s2 = side(t[2], t[3], t[4], t[5]),
+                 s3 = side(t[4], t[5], t[0], t[1]);
     return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
 }
 

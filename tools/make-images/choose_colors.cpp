@@ -18,11 +18,11 @@ using images::Rgb;
 using images::Rgb8;
 
 constexpr int kColors = sphere_sheet::kColors;
-constexpr double kNormalTarget = 20.0;   // smallest CIEDE2000 wanted with normal vision
+constexpr double kNormalTarget = 20.0;     // smallest CIEDE2000 wanted with normal vision
 constexpr double kSimulatedTarget = 11.0;  // and under each simulation
 // The black lines over the spheres are thin, not patches: half the distance does for a sphere.
 constexpr double kFromBlackShare = 0.5;
-constexpr double kShadowShare = 0.36;    // the shadow is the lit color at about a third
+constexpr double kShadowShare = 0.36;  // the shadow is the lit color at about a third
 // The first four stay recognisably white, red, green and blue: within this difference of
 // their original lit colors.
 constexpr double kFirstFourDrift = 14.0;
@@ -50,7 +50,8 @@ double meanChannel(const images::SphereStyle& style, int d) {
 
 MeanWeights weightsFor(double secondLight, int d) {
     auto style = [&](double lit, double shadow, std::uint8_t tile) {
-        return images::SphereStyle{{lit, lit, lit}, {shadow, shadow, shadow}, secondLight, 256, false, {}, {tile, tile, tile}};
+        return images::SphereStyle{{lit, lit, lit},   {shadow, shadow, shadow}, secondLight, 256, false, {},
+                                   {tile, tile, tile}};
     };
     const double white = meanChannel(style(0, 0, 0), d) / 255.0;
     return {(meanChannel(style(100, 0, 0), d) - 255.0 * white) / 100.0,
@@ -62,9 +63,14 @@ double secondLightOf(int color) { return color == 0 ? 1.0 : 0.55; }
 
 // The small boards' white, red, green and blue, then ink, lilac, plum and purple: where the
 // search starts, and what the first four must stay near.
-const std::array<Rgb, kColors> kStartingLit = {
-    images::whiteSphere().light, images::redSphere().light, images::greenSphere().light, images::blueSphere().light,
-    Rgb{0, 0, 19}, Rgb{203, 179, 205}, Rgb{118, 86, 123}, Rgb{81, 0, 109}};
+const std::array<Rgb, kColors> kStartingLit = {images::whiteSphere().light,
+                                               images::redSphere().light,
+                                               images::greenSphere().light,
+                                               images::blueSphere().light,
+                                               Rgb{0, 0, 19},
+                                               Rgb{203, 179, 205},
+                                               Rgb{118, 86, 123},
+                                               Rgb{81, 0, 109}};
 
 struct Candidate {
     Rgb tile;
@@ -72,7 +78,7 @@ struct Candidate {
 };
 
 struct Figures {
-    double normal = 1e9, simulated = 1e9;                  // among the nine
+    double normal = 1e9, simulated = 1e9;                    // among the nine
     double fromBlackNormal = 1e9, fromBlackSimulated = 1e9;  // of any of them from black
     double drift = 0, tileLightness = 0;
     double score() const {
@@ -98,14 +104,17 @@ public:
     Figures measure(const Candidate& x) const {
         Figures f;
         for (int c = 0; c < 4; ++c)
-            f.drift = std::max(f.drift, color_vision::difference(original_[c], color_vision::seen(unit(x.lit[c]), color_vision::kVisions[0])));
+            f.drift = std::max(
+                f.drift,
+                color_vision::difference(original_[c], color_vision::seen(unit(x.lit[c]), color_vision::kVisions[0])));
         f.tileLightness = color_vision::seen(unit(x.tile), color_vision::kVisions[0]).L;
         for (std::size_t k = 0; k < std::size(sphere_sheet::kDiameters); ++k) {
             // The nine, and the black of the frame lines and mismatch marks drawn over them.
             std::array<Rgb, kColors + 2> means{};
             for (int c = 0; c < kColors; ++c) {
                 const MeanWeights& w = weights_[c][k];
-                means[c] = x.lit[c] * (w.lit + w.shadow * kShadowShare) + x.tile * w.tile + Rgb{255, 255, 255} * w.white;
+                means[c] =
+                    x.lit[c] * (w.lit + w.shadow * kShadowShare) + x.tile * w.tile + Rgb{255, 255, 255} * w.white;
             }
             means[kColors] = x.tile;
             means[kColors + 1] = Rgb{0, 0, 0};
@@ -121,7 +130,7 @@ public:
                     }
                     // The tile must stand as far from the lines as from any sphere.
                     double& fromBlack = i == kColors ? (normal ? f.normal : f.simulated)
-                                                      : (normal ? f.fromBlackNormal : f.fromBlackSimulated);
+                                                     : (normal ? f.fromBlackNormal : f.fromBlackSimulated);
                     fromBlack = std::min(fromBlack, color_vision::difference(lab[i], lab[black]));
                 }
             }
@@ -173,15 +182,18 @@ int main(int argc, char** argv) {
         for (int c = 0; c < kColors; ++c) start.lit[c] = kStartingLit[c];
         const Candidate found = climb(search, start, steps, random);
         const Figures f = search.measure(found);
-        std::printf("from tile %3.0f %3.0f %3.0f: normal %.2f, simulated %.2f, from black %.2f and %.2f, drift %.1f, "
-                    "tile lightness %.1f\n", tile.r, tile.g, tile.b, f.normal, f.simulated, f.fromBlackNormal,
-                    f.fromBlackSimulated, f.drift, f.tileLightness);
+        std::printf(
+            "from tile %3.0f %3.0f %3.0f: normal %.2f, simulated %.2f, from black %.2f and %.2f, drift %.1f, "
+            "tile lightness %.1f\n",
+            tile.r, tile.g, tile.b, f.normal, f.simulated, f.fromBlackNormal, f.fromBlackSimulated, f.drift,
+            f.tileLightness);
         if (f.score() > bestScore) {
             bestScore = f.score();
             best = found;
         }
     }
     std::printf("tile %3.0f %3.0f %3.0f\n", best.tile.r, best.tile.g, best.tile.b);
-    for (int c = 0; c < kColors; ++c) std::printf("lit %d %3.0f %3.0f %3.0f\n", c, best.lit[c].r, best.lit[c].g, best.lit[c].b);
+    for (int c = 0; c < kColors; ++c)
+        std::printf("lit %d %3.0f %3.0f %3.0f\n", c, best.lit[c].r, best.lit[c].g, best.lit[c].b);
     return 0;
 }

@@ -54,8 +54,10 @@ public:
             const SphereStyle* style;
             double cx, cy;
         };
-        const Half halves[4] = {{&redSphere(), mid, margin_}, {&whiteSphere(), mid, far_},
-                                {&blueSphere(), margin_, mid}, {&greenSphere(), far_, mid}};
+        const Half halves[4] = {{&redSphere(), mid, margin_},
+                                {&whiteSphere(), mid, far_},
+                                {&blueSphere(), margin_, mid},
+                                {&greenSphere(), far_, mid}};
         for (const Half& h : halves) {
             const double u = (x - h.cx) / radius_, v = (y - h.cy) / radius_;
             const double r2 = u * u + v * v;

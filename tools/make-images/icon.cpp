@@ -10,8 +10,8 @@ IconImage drawIcon(int size) {
         const SphereStyle* style;
         double cx, cy;  // centre, in icon sizes
     };
-    const Half halves[4] = {{&redSphere(), 0.5, 0.0}, {&whiteSphere(), 0.5, 1.0},
-                            {&blueSphere(), 0.0, 0.5}, {&greenSphere(), 1.0, 0.5}};
+    const Half halves[4] = {
+        {&redSphere(), 0.5, 0.0}, {&whiteSphere(), 0.5, 1.0}, {&blueSphere(), 0.0, 0.5}, {&greenSphere(), 1.0, 0.5}};
     const double radius = 0.34;
     const Rgb field{0, 130, 8};
     constexpr int kSamples = 4;

@@ -62,7 +62,8 @@ public:
                     const Segment& s = segments_[i];
                     const double ex = s.b.x - s.a.x, ey = s.b.y - s.a.y;
                     const double len2 = ex * ex + ey * ey;
-                    const double t = len2 > 0 ? std::clamp(((p.x - s.a.x) * ex + (p.y - s.a.y) * ey) / len2, 0.0, 1.0) : 0.0;
+                    const double t =
+                        len2 > 0 ? std::clamp(((p.x - s.a.x) * ex + (p.y - s.a.y) * ey) / len2, 0.0, 1.0) : 0.0;
                     const double dx = p.x - (s.a.x + ex * t), dy = p.y - (s.a.y + ey * t);
                     const double reach = std::sqrt(dx * dx + dy * dy) - (s.extraA + (s.extraB - s.extraA) * t);
                     if (reach < best.reach) best = {reach, dx, dy};
@@ -201,8 +202,7 @@ const LetteringStyle& bannerStyle() {
         // Shown scaled to 220 x 132, so the letters are drawn in that shape.
         b.pixelWidth = 220.0 / 200.0;
         b.pixelHeight = 132.0 / 78.0;
-        b.lines = {{"You", 0, 0, 56, 4, {-4, 3, -2}, {0, 2, -1}},
-                   {"Win", 103, 40, 56, 4, {3, -3, 4}, {-1, 2, 0}}};
+        b.lines = {{"You", 0, 0, 56, 4, {-4, 3, -2}, {0, 2, -1}}, {"Win", 103, 40, 56, 4, {3, -3, 4}, {-1, 2, 0}}};
         b.edgeWidth = 1.2;
         b.outlineWidth = 2.0;
         b.outlineTop = {255, 238, 60};
@@ -266,12 +266,14 @@ IndexedImage drawLettering(const LetteringStyle& style) {
         maxY = std::max(maxY, i / style.width);
     }
     if (minX != style.left || maxX != style.right || minY != style.top || maxY != style.bottom) {
-        std::fprintf(stderr, "lettering spans columns %d..%d rows %d..%d, not %d..%d, %d..%d\n", minX, maxX, minY,
-                     maxY, style.left, style.right, style.top, style.bottom);
+        std::fprintf(stderr, "lettering spans columns %d..%d rows %d..%d, not %d..%d, %d..%d\n", minX, maxX, minY, maxY,
+                     style.left, style.right, style.top, style.bottom);
         std::exit(1);
     }
 
-    auto keyAt = [&](int x, int y) { return x < 0 || y < 0 || x >= style.width || y >= style.height || pic.key[y * style.width + x]; };
+    auto keyAt = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= style.width || y >= style.height || pic.key[y * style.width + x];
+    };
     const Rgb edge{26, 10, 8}, redLight{255, 86, 60}, redBody{214, 18, 22}, redDeep{120, 0, 16};
     const double lx = -0.45, ly = -0.62, lz = 0.64;  // light from the upper left
     const double inner = style.edgeWidth + style.outlineWidth;
@@ -292,14 +294,17 @@ IndexedImage drawLettering(const LetteringStyle& style) {
             const double ux = std::clamp(n.dx / core, -1.0, 1.0), uy = std::clamp(n.dy / core, -1.0, 1.0);
             const double uz = std::sqrt(std::max(0.0, 1.0 - ux * ux - uy * uy));
             const double diffuse = clamp01(ux * lx + uy * ly + uz * lz);
-            Rgb red = diffuse < 0.6 ? mix(redDeep, redBody, diffuse / 0.6) : mix(redBody, redLight, (diffuse - 0.6) / 0.4);
+            Rgb red =
+                diffuse < 0.6 ? mix(redDeep, redBody, diffuse / 0.6) : mix(redBody, redLight, (diffuse - 0.6) / 0.4);
             const double spec = std::pow(diffuse, 24.0);
             red = mix(red, Rgb{255, 230, 220}, spec * 0.7);
             Rgb c = mix(outline, red, smoothstep(inner - 0.7, inner + 0.5, depth));
             c = mix(edge, c, smoothstep(style.edgeWidth * 0.5, style.edgeWidth + 0.6, depth));
             // A pixel that touches the outside is always the black edge.
-            if (keyAt(x - 1, y) || keyAt(x + 1, y) || keyAt(x, y - 1) || keyAt(x, y + 1)) c = mix(edge, c, 0.08);
-            else if (keyAt(x - 1, y - 1) || keyAt(x + 1, y - 1) || keyAt(x - 1, y + 1) || keyAt(x + 1, y + 1)) c = mix(edge, c, 0.45);
+            if (keyAt(x - 1, y) || keyAt(x + 1, y) || keyAt(x, y - 1) || keyAt(x, y + 1))
+                c = mix(edge, c, 0.08);
+            else if (keyAt(x - 1, y - 1) || keyAt(x + 1, y - 1) || keyAt(x - 1, y + 1) || keyAt(x + 1, y + 1))
+                c = mix(edge, c, 0.45);
             pic.at(x, y) = c;
         }
     }

@@ -28,7 +28,8 @@ Rgb8 colorAt(const IndexedImage& img, int x, int y) { return img.table[img.indic
 
 // Draws `src` (or a source rectangle of it) scaled nearest-pixel to w x h at (x, y), leaving
 // KEY_COLOR pixels out when `keyed`.
-void draw(Canvas& canvas, const IndexedImage& src, int sx, int sy, int sw, int sh, int x, int y, int w, int h, bool keyed) {
+void draw(Canvas& canvas, const IndexedImage& src, int sx, int sy, int sw, int sh, int x, int y, int w, int h,
+          bool keyed) {
     for (int dy = 0; dy < h; ++dy) {
         for (int dx = 0; dx < w; ++dx) {
             const Rgb8 c = colorAt(src, sx + dx * sw / w, sy + dy * sh / h);
@@ -83,7 +84,8 @@ bool writeMarksPreview(const std::string& pngPath, const std::vector<std::pair<s
                 for (int dx = 0; dx < kBox; ++dx) canvas.put(x + dx, y + dy, tile);
             const int in = (sphere_sheet::kRowHeight - d) / 2 * kZoom;
             draw(canvas, sheet, left, 0, d, d, x + in, y + in, d * kZoom, d * kZoom, true);
-            draw(canvas, marks, left, color * sphere_sheet::kRowHeight, d, d, x + in, y + in, d * kZoom, d * kZoom, true);
+            draw(canvas, marks, left, color * sphere_sheet::kRowHeight, d, d, x + in, y + in, d * kZoom, d * kZoom,
+                 true);
         }
     }
     return writeRgbPng(pngPath, canvas.width, canvas.height, canvas.pixels);

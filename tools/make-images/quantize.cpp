@@ -120,9 +120,8 @@ std::vector<Rgb8> medianCut(const std::vector<Weighted>& histogram, int count) {
         for (std::size_t i = 0; i < centres.size(); ++i)
             if (!clusters[i].empty()) centres[i] = weightedMean(clusters[i]);
     }
-    std::stable_sort(centres.begin(), centres.end(), [](const Rgb8& a, const Rgb8& b) {
-        return a.r * 3 + a.g * 6 + a.b < b.r * 3 + b.g * 6 + b.b;
-    });
+    std::stable_sort(centres.begin(), centres.end(),
+                     [](const Rgb8& a, const Rgb8& b) { return a.r * 3 + a.g * 6 + a.b < b.r * 3 + b.g * 6 + b.b; });
     while (static_cast<int>(centres.size()) < count) centres.push_back(centres.back());
     return centres;
 }

@@ -8,8 +8,8 @@
 namespace images {
 
 struct TableLayout {
-    int entries = 256;   // size of the color table
-    int keyIndex = 0;    // where KEY_COLOR sits in it
+    int entries = 256;  // size of the color table
+    int keyIndex = 0;   // where KEY_COLOR sits in it
     // Colors that get entries of their own right after the key, in this order; a pixel is
     // given one of them only through Picture's `pin`, never as a nearest match.
     std::vector<Rgb8> pinned;

@@ -14,7 +14,7 @@ namespace {
 // The lit colors of the eight spheres, found by choose-colors together with the tile of
 // resources/sphere_sheet.h: white, red, green and blue as on the small boards, then black,
 // periwinkle, sage and navy.
-constexpr Rgb kLit[sphere_sheet::kColors] = {{223, 255, 245}, {218, 2, 0}, {154, 255, 2}, {0, 124, 187},
+constexpr Rgb kLit[sphere_sheet::kColors] = {{223, 255, 245}, {218, 2, 0},     {154, 255, 2}, {0, 124, 187},
                                              {2, 0, 0},       {165, 184, 255}, {93, 132, 99}, {5, 0, 137}};
 // Each shadow is the lit color at about a third of its strength, as in the four first spheres.
 constexpr double kShadowShare = 0.36;
@@ -80,7 +80,8 @@ std::vector<IndexedImage> drawSphereSheets() {
         const SphereStyle style = sheetStyleOf(color);
         PinnedPicture sheet{Picture(sphere_sheet::kWidth, sphere_sheet::kRowHeight)};
         sheet.picture.key.assign(sheet.picture.key.size(), true);
-        for (const int d : sphere_sheet::kDiameters) place(sheet, shadeSpherePicture(style, d), sphere_sheet::leftOf(d));
+        for (const int d : sphere_sheet::kDiameters)
+            place(sheet, shadeSpherePicture(style, d), sphere_sheet::leftOf(d));
         sheets.push_back(std::move(sheet));
         anchors.push_back(style.rimAnchor);
     }

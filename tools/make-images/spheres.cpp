@@ -36,7 +36,6 @@ bool isCorner(int x, int y, int size) {
     return x < run || x >= kSize - run;
 }
 
-
 }  // namespace
 
 const SphereStyle& whiteSphere() {
@@ -69,7 +68,8 @@ Rgb shadeSphere(const SphereStyle& style, double u, double v) {
     const double limb = 0.7 + 0.3 * n.z;  // darker toward the outline, for depth
     const double lit = std::clamp((0.22 + diffuse - 0.55 * dark) * limb, 0.0, 1.0);
     Rgb c = mix(style.shadow, style.light, lit);
-    const double spec = std::pow(std::max(0.0, dot(n, key)), 28.0) + style.secondLight * 0.8 * std::pow(std::max(0.0, dot(n, fill)), 22.0);
+    const double spec = std::pow(std::max(0.0, dot(n, key)), 28.0) +
+                        style.secondLight * 0.8 * std::pow(std::max(0.0, dot(n, fill)), 22.0);
     c = mix(c, Rgb{255, 255, 255}, clamp01(spec * 0.85));
     return c;
 }
@@ -79,9 +79,7 @@ PinnedPicture shadeSpherePicture(const SphereStyle& style, int size) {
     Picture& pic = out.picture;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) pic.key[y * size + x] = isCorner(x, y, size);
-    auto transparent = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= size || y >= size || pic.key[y * size + x];
-    };
+    auto transparent = [&](int x, int y) { return x < 0 || y < 0 || x >= size || y >= size || pic.key[y * size + x]; };
     // Rim: how many steps a pixel lies inside the disc (0 on its outermost ring).
     auto ringOf = [&](int x, int y) {
         if (transparent(x - 1, y) || transparent(x + 1, y) || transparent(x, y - 1) || transparent(x, y + 1)) return 0;

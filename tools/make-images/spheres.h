@@ -7,12 +7,12 @@
 namespace images {
 
 struct SphereStyle {
-    Rgb light;            // the sphere's own color where it is lit
-    Rgb shadow;           // the color it turns toward in the dark band
-    double secondLight;   // strength of the lower-right light, 1 as bright as the first
-    int tableEntries;     // size of the color table
-    bool keyBottomPixel;  // column 5 of row 19 is transparent as well
-    Rgb8 rimAnchor;       // the color of the rim's darkest pixels
+    Rgb light;               // the sphere's own color where it is lit
+    Rgb shadow;              // the color it turns toward in the dark band
+    double secondLight;      // strength of the lower-right light, 1 as bright as the first
+    int tableEntries;        // size of the color table
+    bool keyBottomPixel;     // column 5 of row 19 is transparent as well
+    Rgb8 rimAnchor;          // the color of the rim's darkest pixels
     Rgb8 tile = TILE_COLOR;  // the tile the rim shades into
 };
 

@@ -52,8 +52,7 @@ Bytes encodeBmp(const IndexedImage& image) {
         out.push_back(0);
     }
     for (int y = image.height - 1; y >= 0; --y) {
-        for (int x = 0; x < stride; ++x)
-            out.push_back(x < image.width ? image.indices[y * image.width + x] : 0);
+        for (int x = 0; x < stride; ++x) out.push_back(x < image.width ? image.indices[y * image.width + x] : 0);
     }
     return out;
 }

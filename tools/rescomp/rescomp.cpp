@@ -87,7 +87,9 @@ std::int64_t member(const json& object, const char* key, const std::string& wher
         fail(where, std::string("missing \"") + key + "\"");
     }
     const std::int64_t v = number(object.at(key), where + "." + key);
-    if (v < min || v > max) fail(where + "." + key, std::to_string(v) + " is outside " + std::to_string(min) + " to " + std::to_string(max));
+    if (v < min || v > max)
+        fail(where + "." + key,
+             std::to_string(v) + " is outside " + std::to_string(min) + " to " + std::to_string(max));
     return v;
 }
 
@@ -166,7 +168,8 @@ void checkReadsBack(const Bytes& bytes, Reader reader, const std::string& where)
 
 // An 8-bit bitmap's rows coded as packed indices when that is smaller; the packed form is
 // decoded again and must give the very pixels of the plain one.
-Bytes packedIfSmaller(Bytes bitmap, const platform::DecodedImage& plain, const fs::path& path, const std::string& where) {
+Bytes packedIfSmaller(Bytes bitmap, const platform::DecodedImage& plain, const fs::path& path,
+                      const std::string& where) {
     const std::uint32_t headerSize = le(bitmap, 0, 4);
     const std::uint32_t bits = le(bitmap, 14, 2);
     const std::uint32_t compression = le(bitmap, 16, 4);
@@ -175,7 +178,8 @@ Bytes packedIfSmaller(Bytes bitmap, const platform::DecodedImage& plain, const f
     if (colors == 0) colors = 256;
     const std::size_t tableEnd = headerSize + 4u * colors;
     const std::size_t rowBytes = (static_cast<std::size_t>(plain.width) * 8 + 31) / 32 * 4;
-    const std::span<const std::uint8_t> rows(bitmap.data() + tableEnd, rowBytes * static_cast<std::size_t>(plain.height));
+    const std::span<const std::uint8_t> rows(bitmap.data() + tableEnd,
+                                             rowBytes * static_cast<std::size_t>(plain.height));
     const Bytes coded = platform::packIndices(rows, rowBytes);
     if (coded.size() >= rows.size()) return bitmap;
     Bytes packed(bitmap.begin(), bitmap.begin() + static_cast<std::ptrdiff_t>(tableEnd));
@@ -206,7 +210,8 @@ Bytes bitmapResource(const fs::path& path, const std::string& where) {
     if (colors == 0 && bits <= 8) colors = 1u << bits;
     const std::uint64_t tableEnd = 14ull + headerSize + 4ull * colors;
     if (tableEnd > file.size() || pixelOffset < tableEnd || pixelOffset > file.size())
-        fail(where, path.string() + ": pixel offset " + std::to_string(pixelOffset) + " does not follow the color table");
+        fail(where,
+             path.string() + ": pixel offset " + std::to_string(pixelOffset) + " does not follow the color table");
     Bytes out(file.begin() + 14, file.begin() + static_cast<std::ptrdiff_t>(tableEnd));
     out.insert(out.end(), file.begin() + pixelOffset, file.end());
     std::string why;
@@ -238,23 +243,30 @@ public:
         dependencies.insert(fs::absolute(path).string());
         const fs::path folder = path.parent_path();
         for (const auto& [key, value] : manifest.items()) {
-            static const std::set<std::string> known = {"strings", "bitmaps", "icons", "menus", "menuBars", "accelerators", "dialogs"};
+            static const std::set<std::string> known = {"strings",  "bitmaps",      "icons",  "menus",
+                                                        "menuBars", "accelerators", "dialogs"};
             if (!known.contains(key)) fail(where, "unknown member \"" + key + "\"");
         }
         std::size_t i = 0;
-        for (const json& e : list(manifest, "strings", where)) addString(e, where + ": strings[" + std::to_string(i++) + "]");
+        for (const json& e : list(manifest, "strings", where))
+            addString(e, where + ": strings[" + std::to_string(i++) + "]");
         i = 0;
-        for (const json& e : list(manifest, "bitmaps", where)) addBitmap(e, folder, where + ": bitmaps[" + std::to_string(i++) + "]");
+        for (const json& e : list(manifest, "bitmaps", where))
+            addBitmap(e, folder, where + ": bitmaps[" + std::to_string(i++) + "]");
         i = 0;
-        for (const json& e : list(manifest, "icons", where)) addIcons(e, folder, where + ": icons[" + std::to_string(i++) + "]");
+        for (const json& e : list(manifest, "icons", where))
+            addIcons(e, folder, where + ": icons[" + std::to_string(i++) + "]");
         i = 0;
         for (const json& e : list(manifest, "menus", where)) addMenu(e, where + ": menus[" + std::to_string(i++) + "]");
         i = 0;
-        for (const json& e : list(manifest, "menuBars", where)) pendingBars.emplace_back(e, where + ": menuBars[" + std::to_string(i++) + "]");
+        for (const json& e : list(manifest, "menuBars", where))
+            pendingBars.emplace_back(e, where + ": menuBars[" + std::to_string(i++) + "]");
         i = 0;
-        for (const json& e : list(manifest, "accelerators", where)) addAccelerators(e, where + ": accelerators[" + std::to_string(i++) + "]");
+        for (const json& e : list(manifest, "accelerators", where))
+            addAccelerators(e, where + ": accelerators[" + std::to_string(i++) + "]");
         i = 0;
-        for (const json& e : list(manifest, "dialogs", where)) addDialog(e, where + ": dialogs[" + std::to_string(i++) + "]");
+        for (const json& e : list(manifest, "dialogs", where))
+            addDialog(e, where + ": dialogs[" + std::to_string(i++) + "]");
     }
 
     // Menu bars name menus, which may come from any manifest: checked once all are read.
@@ -270,7 +282,8 @@ private:
 
     void add(ResourceType type, std::int64_t id, Bytes bytes, const std::string& where) {
         const auto key = std::make_pair(type, static_cast<std::int32_t>(id));
-        if (const auto seen = seen_.find(key); seen != seen_.end()) fail(where, "same type and id " + std::to_string(id) + " as " + seen->second);
+        if (const auto seen = seen_.find(key); seen != seen_.end())
+            fail(where, "same type and id " + std::to_string(id) + " as " + seen->second);
         seen_[key] = where;
         resources.push_back({type, static_cast<std::int32_t>(id), std::move(bytes), where});
     }
@@ -291,7 +304,8 @@ private:
         const fs::path path = folder / e.value("file", "");
         dependencies.insert(fs::absolute(path).string());
         const Bytes file = readFile(path, where);
-        if (file.size() < 6 || le(file, 0, 2) != 0 || le(file, 2, 2) != 1) fail(where, path.string() + " is not an .ico file");
+        if (file.size() < 6 || le(file, 0, 2) != 0 || le(file, 2, 2) != 1)
+            fail(where, path.string() + " is not an .ico file");
         const std::uint32_t count = le(file, 4, 2);
         if (count == 0 || 6ull + 16ull * count > file.size()) fail(where, path.string() + ": truncated icon directory");
         const std::int64_t firstId = member(e, "firstId", where, 1, 0xFFFF - count, 1);
@@ -302,10 +316,12 @@ private:
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::size_t at = 6 + 16 * i;
             const std::uint32_t size = le(file, at + 8, 4), offset = le(file, at + 12, 4);
-            if (static_cast<std::uint64_t>(offset) + size > file.size()) fail(where, path.string() + ": icon image " + std::to_string(i) + " lies outside the file");
+            if (static_cast<std::uint64_t>(offset) + size > file.size())
+                fail(where, path.string() + ": icon image " + std::to_string(i) + " lies outside the file");
             Bytes image(file.begin() + offset, file.begin() + offset + size);
             std::string why;
-            if (!platform::decodeBitmap(image, &why, true)) fail(where, path.string() + ": icon image " + std::to_string(i) + ": " + why);
+            if (!platform::decodeBitmap(image, &why, true))
+                fail(where, path.string() + ": icon image " + std::to_string(i) + ": " + why);
             for (std::size_t k = 0; k < 12; ++k) group.u8(file[at + k]);
             group.u16(firstId + i);
             add(ResourceType::Icon, firstId + i, std::move(image), where);
@@ -345,7 +361,8 @@ private:
         Writer w;
         const std::int64_t menu = member(e, "menu", where, 0, 0xFFFF);
         const auto subs = subMenuCounts_.find(menu);
-        if (subs == subMenuCounts_.end()) fail(where, "names menu " + std::to_string(menu) + ", which no manifest gives");
+        if (subs == subMenuCounts_.end())
+            fail(where, "names menu " + std::to_string(menu) + ", which no manifest gives");
         const json& buttons = list(e, "buttons", where);
         w.u16(menu);
         w.u16(static_cast<std::int64_t>(buttons.size()));
@@ -359,7 +376,8 @@ private:
             w.u16(member(b, "label", at, 0, 0xFFFF));
             w.u16(0);
             const std::int64_t sub = member(b, "subMenu", at, -1, 0x7FFF);
-            if (sub >= static_cast<std::int64_t>(subs->second)) fail(at, "sub-menu " + std::to_string(sub) + " is not in menu " + std::to_string(menu));
+            if (sub >= static_cast<std::int64_t>(subs->second))
+                fail(at, "sub-menu " + std::to_string(sub) + " is not in menu " + std::to_string(menu));
             w.u16(sub);
         }
         checkReadsBack(w.bytes, platform::readMenuBar, where);
@@ -374,7 +392,8 @@ private:
             const std::string at = where + ".entries[" + std::to_string(i) + "]";
             const std::int64_t flags = member(entries[i], "flags", at, 0, 0xFFFF);
             const bool last = i + 1 == entries.size();
-            if (((flags & platform::kAccelLast) != 0) != last) fail(at, last ? "the last entry must carry flag 0x80" : "only the last entry may carry flag 0x80");
+            if (((flags & platform::kAccelLast) != 0) != last)
+                fail(at, last ? "the last entry must carry flag 0x80" : "only the last entry may carry flag 0x80");
             w.u16(flags);
             w.u16(member(entries[i], "key", at, 0, 0xFFFF));
             w.u16(member(entries[i], "command", at, 0, 0xFFFF));
@@ -399,7 +418,9 @@ private:
             const json& c = controls[i];
             const std::string at = where + ".controls[" + std::to_string(i) + "]";
             static const std::map<std::string, platform::ControlKind> kinds = {
-                {"button", platform::ControlKind::Button}, {"edit", platform::ControlKind::Edit}, {"static", platform::ControlKind::Static}};
+                {"button", platform::ControlKind::Button},
+                {"edit", platform::ControlKind::Edit},
+                {"static", platform::ControlKind::Static}};
             const auto kind = kinds.find(c.value("kind", ""));
             if (kind == kinds.end()) fail(at, "kind must be \"button\", \"edit\" or \"static\"");
             w.u16(static_cast<std::int64_t>(kind->second));
@@ -433,7 +454,8 @@ const char* typeName(ResourceType type) {
     return "String";
 }
 
-std::string generate(const std::vector<Resource>& resources, const std::string& function, const std::vector<std::string>& manifests) {
+std::string generate(const std::vector<Resource>& resources, const std::string& function,
+                     const std::vector<std::string>& manifests) {
     std::ostringstream out;
     out << "// The embedded resources of";
     for (const std::string& m : manifests) out << ' ' << fs::path(m).filename().string();
@@ -441,14 +463,16 @@ std::string generate(const std::vector<Resource>& resources, const std::string& 
     for (std::size_t i = 0; i < resources.size(); ++i) {
         const Resource& r = resources[i];
         out << "// " << typeName(r.type) << ' ' << r.id << "\nalignas(4) const std::uint8_t resource" << i << "[] = {";
-        for (std::size_t k = 0; k < r.bytes.size(); ++k) out << (k % 24 == 0 ? "\n    " : " ") << static_cast<unsigned>(r.bytes[k]) << ',';
+        for (std::size_t k = 0; k < r.bytes.size(); ++k)
+            out << (k % 24 == 0 ? "\n    " : " ") << static_cast<unsigned>(r.bytes[k]) << ',';
         if (r.bytes.empty()) out << "0";  // an empty resource still needs an array; its size says 0
         out << "\n};\n";
     }
     out << "\nconst platform::ResourceEntry kEntries[] = {\n";
     for (std::size_t i = 0; i < resources.size(); ++i) {
         const Resource& r = resources[i];
-        out << "    {platform::ResourceType::" << typeName(r.type) << ", " << r.id << ", resource" << i << ", " << r.bytes.size() << "},\n";
+        out << "    {platform::ResourceType::" << typeName(r.type) << ", " << r.id << ", resource" << i << ", "
+            << r.bytes.size() << "},\n";
     }
     out << "};\n\n}  // namespace\n\nplatform::Instance " << function << "() {\n"
         << "    static const platform::Instance instance = platform::registerModule(kEntries);\n    return instance;\n}\n";

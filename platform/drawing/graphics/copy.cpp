@@ -224,8 +224,8 @@ bool transparentCopy(Surface* dst, Rect dstRect, Surface* src, Rect srcRect, Col
     return true;
 }
 
-bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-               Surface* src, std::int32_t sx, std::int32_t sy, std::uint32_t operation) {
+bool blockCopy(Surface* dst, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, Surface* src,
+               std::int32_t sx, std::int32_t sy, std::uint32_t operation) {
     if (operation != kCopySource || !isLiveSurface(dst) || !isLiveSurface(src)) return false;
     if (width <= 0 || height <= 0) return true;
     const PixelView from = sourceOf(src);

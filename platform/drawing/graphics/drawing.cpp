@@ -11,7 +11,9 @@ Rect clipToView(const PixelView& view, Rect rect) { return intersect(rect, {0, 0
 
 namespace {
 
-Color* rowOf(const PixelView& view, std::int32_t y) { return view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride; }
+Color* rowOf(const PixelView& view, std::int32_t y) {
+    return view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride;
+}
 
 void fillRow(Color* row, std::int32_t from, std::int32_t to, Color value) {
     for (std::int32_t x = from; x < to; ++x) row[x] = value;
@@ -63,8 +65,7 @@ void fillSolid(Surface* surface, Rect rect, Color color) {
     fillClipped(targetOf(surface), rect, color);
 }
 
-bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::int32_t right,
-                   std::int32_t bottom) {
+bool fillRectangle(Surface* surface, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
     if (!isLiveSurface(surface)) return false;
     if (right <= left || bottom <= top) return true;  // nothing to cover
     const Color penColor = surface->pen->color;

@@ -45,7 +45,9 @@ Bitmap* loadIcon(Instance instance, std::int32_t groupId, std::int32_t size, std
         if (distance < bestDistance || (distance == bestDistance && e.width > best->width)) best = &e;
     }
     const auto iconBytes = findResource(instance, ResourceType::Icon, best->iconId);
-    if (iconBytes.empty()) return fail(error, "icon group " + std::to_string(groupId) + " names missing icon " + std::to_string(best->iconId));
+    if (iconBytes.empty())
+        return fail(error,
+                    "icon group " + std::to_string(groupId) + " names missing icon " + std::to_string(best->iconId));
     auto image = decodeBitmap(iconBytes, &why, true);
     if (!image) return fail(error, "icon " + std::to_string(best->iconId) + ": " + why);
     return bitmapFrom(std::move(*image));  // the AND mask is not applied: icons are drawn opaque

@@ -34,9 +34,9 @@ struct Brush {
 
 struct Surface {
     bool isView = false;
-    bool drawn = false;      // view surfaces: drawn into (see hasDrawn)
-    PixelView view;          // view surfaces: the pixels drawn into
-    Bitmap initial;          // memory surfaces: current until another bitmap replaces it
+    bool drawn = false;  // view surfaces: drawn into (see hasDrawn)
+    PixelView view;      // view surfaces: the pixels drawn into
+    Bitmap initial;      // memory surfaces: current until another bitmap replaces it
     Bitmap* bitmap = nullptr;
     Pen* pen = nullptr;
     Brush* brush = nullptr;

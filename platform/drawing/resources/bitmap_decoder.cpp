@@ -41,7 +41,8 @@ std::optional<DecodedImage> decodeBitmap(std::span<const std::uint8_t> bytes, st
     const bool topDown = rawHeight < 0 && !iconImage;
     std::int64_t height = rawHeight < 0 ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
     if (iconImage) {
-        if (rawHeight <= 0 || rawHeight % 2 != 0) return reject("icon image height " + std::to_string(rawHeight) + " is not twice a size");
+        if (rawHeight <= 0 || rawHeight % 2 != 0)
+            return reject("icon image height " + std::to_string(rawHeight) + " is not twice a size");
         height /= 2;
     }
     if (width < 1 || width > kMaxImageSide || height < 1 || height > kMaxImageSide)
@@ -50,7 +51,8 @@ std::optional<DecodedImage> decodeBitmap(std::span<const std::uint8_t> bytes, st
     if (bits != 8 && bits != 24 && bits != 32)
         return reject(std::to_string(bits) + " bits per pixel are not supported (8, 24 or 32)");
     const bool packed = compression == kPackedIndices && bits == 8;
-    if (compression != kUncompressed && !packed) return reject("compression " + std::to_string(compression) + " is not supported");
+    if (compression != kUncompressed && !packed)
+        return reject("compression " + std::to_string(compression) + " is not supported");
 
     const std::uint32_t tableEntries = colorsUsed == 0 && bits == 8 ? 256u : colorsUsed;
     if (tableEntries > 256) return reject("color table of " + std::to_string(tableEntries) + " entries exceeds 256");
@@ -64,39 +66,42 @@ std::optional<DecodedImage> decodeBitmap(std::span<const std::uint8_t> bytes, st
     std::span<const std::uint8_t> rows;
     if (packed) {
         if (tableEnd + imageSize > bytes.size())
-            return reject("packed rows of " + std::to_string(imageSize) + " bytes after byte " + std::to_string(tableEnd) +
-                          " end past the " + std::to_string(bytes.size()) + " bytes");
-        auto decoded = unpackIndices(bytes.subspan(static_cast<std::size_t>(tableEnd), imageSize), static_cast<std::size_t>(pixelBytes),
-                                     static_cast<std::size_t>(rowBytes));
+            return reject("packed rows of " + std::to_string(imageSize) + " bytes after byte " +
+                          std::to_string(tableEnd) + " end past the " + std::to_string(bytes.size()) + " bytes");
+        auto decoded = unpackIndices(bytes.subspan(static_cast<std::size_t>(tableEnd), imageSize),
+                                     static_cast<std::size_t>(pixelBytes), static_cast<std::size_t>(rowBytes));
         if (!decoded) return reject("packed rows of " + std::to_string(imageSize) + " bytes end before their pixels");
         unpacked = std::move(*decoded);
         rows = unpacked;
     } else {
         if (imageSize != 0 && imageSize < pixelBytes)
-            return reject("image size " + std::to_string(imageSize) + " is less than the " + std::to_string(pixelBytes) +
-                          " bytes its rows need");
+            return reject("image size " + std::to_string(imageSize) + " is less than the " +
+                          std::to_string(pixelBytes) + " bytes its rows need");
         if (tableEnd + pixelBytes > bytes.size())
-            return reject("pixel rows need " + std::to_string(pixelBytes) + " bytes after byte " + std::to_string(tableEnd) +
-                          ", only " + std::to_string(bytes.size() - tableEnd) + " are there");
+            return reject("pixel rows need " + std::to_string(pixelBytes) + " bytes after byte " +
+                          std::to_string(tableEnd) + ", only " + std::to_string(bytes.size() - tableEnd) +
+                          " are there");
         rows = bytes.subspan(static_cast<std::size_t>(tableEnd), static_cast<std::size_t>(pixelBytes));
     }
 
     image.width = width;
     image.height = static_cast<std::int32_t>(height);
-    for (std::uint32_t i = 0; i < tableEntries; ++i) image.colorTable.push_back(tableColor(bytes.subspan(headerSize + 4 * i, 4)));
+    for (std::uint32_t i = 0; i < tableEntries; ++i)
+        image.colorTable.push_back(tableColor(bytes.subspan(headerSize + 4 * i, 4)));
     const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     image.pixels.resize(count);
     if (bits == 8) image.indices.resize(count);
     for (std::int32_t y = 0; y < image.height; ++y) {
         const std::int32_t stored = topDown ? y : image.height - 1 - y;
-        const std::span<const std::uint8_t> row = rows.subspan(static_cast<std::size_t>(rowBytes) * stored, static_cast<std::size_t>(rowBytes));
+        const std::span<const std::uint8_t> row =
+            rows.subspan(static_cast<std::size_t>(rowBytes) * stored, static_cast<std::size_t>(rowBytes));
         for (std::int32_t x = 0; x < width; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * width + x;
             if (bits == 8) {
                 const std::uint8_t index = row[x];
                 if (index >= tableEntries)
-                    return reject("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") uses color " + std::to_string(index) +
-                                  " of a " + std::to_string(tableEntries) + "-entry table");
+                    return reject("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") uses color " +
+                                  std::to_string(index) + " of a " + std::to_string(tableEntries) + "-entry table");
                 image.indices[at] = index;
                 image.pixels[at] = image.colorTable[index];
             } else {

@@ -76,7 +76,8 @@ std::optional<std::vector<IconGroupEntry>> readIconGroup(std::span<const std::ui
     std::vector<IconGroupEntry> entries;
     const std::uint16_t reserved = in.u16("icon group reserved word");
     const std::uint16_t type = in.u16("icon group type");
-    if (in.ok() && (reserved != 0 || type != 1)) in.fail("not an icon group (reserved " + std::to_string(reserved) + ", type " + std::to_string(type) + ")");
+    if (in.ok() && (reserved != 0 || type != 1))
+        in.fail("not an icon group (reserved " + std::to_string(reserved) + ", type " + std::to_string(type) + ")");
     const std::uint16_t count = in.u16("icon count");
     if (in.has(14u * count, "icon entries")) {
         for (std::uint16_t i = 0; i < count; ++i) {
@@ -114,7 +115,8 @@ std::optional<DialogTemplate> readDialogTemplate(std::span<const std::uint8_t> b
     for (std::uint16_t i = 0; i < count && in.ok(); ++i) {
         DialogControl c;
         const std::uint16_t kind = in.u16("control kind");
-        if (in.ok() && (kind < 1 || kind > 3)) in.fail("control " + std::to_string(i) + " has unknown kind " + std::to_string(kind));
+        if (in.ok() && (kind < 1 || kind > 3))
+            in.fail("control " + std::to_string(i) + " has unknown kind " + std::to_string(kind));
         c.kind = static_cast<ControlKind>(kind);
         c.id = in.i16("control id");
         c.style = in.u32("control style");

@@ -14,7 +14,8 @@ void adapt(std::uint16_t& probability, bool one) {
     if (one)
         probability = static_cast<std::uint16_t>(probability - (probability >> kAdaptShift));
     else
-        probability = static_cast<std::uint16_t>(probability + (((1u << kProbabilityBits) - probability) >> kAdaptShift));
+        probability =
+            static_cast<std::uint16_t>(probability + (((1u << kProbabilityBits) - probability) >> kAdaptShift));
 }
 
 // Two guesses of each bit, one learnt per value of the byte before, one per value of the byte a
@@ -26,7 +27,8 @@ public:
 
     void start(std::span<const std::uint8_t> done) {
         const std::uint8_t previous = done.empty() ? 0 : done.back();
-        const std::uint8_t above = rowBytes_ != 0 && done.size() >= rowBytes_ ? done[done.size() - rowBytes_] : previous;
+        const std::uint8_t above =
+            rowBytes_ != 0 && done.size() >= rowBytes_ ? done[done.size() - rowBytes_] : previous;
         left_ = &probabilities_[256u * previous];
         up_ = &probabilities_[256u * (256u + above)];
     }

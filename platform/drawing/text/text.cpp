@@ -18,7 +18,8 @@ struct Shown {
 const font::Glyph& glyphFor(char16_t code) {
     const font::Glyph* begin = font::kGlyphs;
     const font::Glyph* end = font::kGlyphs + font::kGlyphCount;
-    const font::Glyph* found = std::lower_bound(begin, end, code, [](const font::Glyph& g, char16_t c) { return g.code < c; });
+    const font::Glyph* found =
+        std::lower_bound(begin, end, code, [](const font::Glyph& g, char16_t c) { return g.code < c; });
     if (found != end && found->code == code) return *found;
     return code == u'?' ? *begin : glyphFor(u'?');  // characters outside the font show as '?'
 }
@@ -75,8 +76,10 @@ std::vector<Line> layOut(const std::vector<Shown>& shown, std::int32_t width, st
             if (end < paragraphEnd && shown[end].code != u' ') {
                 std::size_t space = end;
                 while (space > lineStart && shown[space - 1].code != u' ') --space;
-                if (space > lineStart) end = space - 1;           // break before the last space
-                else if (end == lineStart) end = lineStart + 1;   // at least one character per line
+                if (space > lineStart)
+                    end = space - 1;  // break before the last space
+                else if (end == lineStart)
+                    end = lineStart + 1;  // at least one character per line
             }
             std::size_t shownEnd = end;
             if (end < paragraphEnd)
@@ -102,7 +105,8 @@ Color blend(Color under, Color color, std::uint32_t coverage) {
     return channel(0) | channel(8) | channel(16);
 }
 
-void drawGlyph(const PixelView& view, const Rect& clip, std::int32_t x, std::int32_t top, const font::Glyph& g, Color color) {
+void drawGlyph(const PixelView& view, const Rect& clip, std::int32_t x, std::int32_t top, const font::Glyph& g,
+               Color color) {
     for (std::int32_t row = 0; row < g.height; ++row) {
         const std::int32_t y = top + g.top + row;
         if (y < clip.top || y >= clip.bottom) continue;

@@ -14,9 +14,9 @@ namespace {
 constexpr std::uint64_t kGraceAfterCloseMs = 10'000;
 
 std::uint64_t steadyMs() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 HeadlessBackend::Step pointStep(HeadlessBackend::Step::Kind kind, std::int32_t x, std::int32_t y) {
@@ -65,7 +65,9 @@ HeadlessBackend::Step HeadlessBackend::alternateDown(std::int32_t x, std::int32_
 HeadlessBackend::Step HeadlessBackend::keyDown(std::uint32_t virtualKey) {
     return keyStep(Step::Kind::KeyDown, virtualKey);
 }
-HeadlessBackend::Step HeadlessBackend::keyUp(std::uint32_t virtualKey) { return keyStep(Step::Kind::KeyUp, virtualKey); }
+HeadlessBackend::Step HeadlessBackend::keyUp(std::uint32_t virtualKey) {
+    return keyStep(Step::Kind::KeyUp, virtualKey);
+}
 HeadlessBackend::Step HeadlessBackend::type(std::u16string text) {
     Step step;
     step.kind = Step::Kind::Type;
@@ -154,18 +156,10 @@ bool HeadlessBackend::takeStep(std::uint64_t deadlineMs) {
             pauseEndReal_ = 0;
             break;
         }
-        case Step::Kind::StylusDown:
-            queue(pointInput(InputEvent::Kind::StylusDown, step));
-            break;
-        case Step::Kind::StylusUp:
-            queue(pointInput(InputEvent::Kind::StylusUp, step));
-            break;
-        case Step::Kind::StylusMove:
-            queue(pointInput(InputEvent::Kind::StylusMove, step));
-            break;
-        case Step::Kind::AlternateDown:
-            queue(pointInput(InputEvent::Kind::AlternateDown, step));
-            break;
+        case Step::Kind::StylusDown: queue(pointInput(InputEvent::Kind::StylusDown, step)); break;
+        case Step::Kind::StylusUp: queue(pointInput(InputEvent::Kind::StylusUp, step)); break;
+        case Step::Kind::StylusMove: queue(pointInput(InputEvent::Kind::StylusMove, step)); break;
+        case Step::Kind::AlternateDown: queue(pointInput(InputEvent::Kind::AlternateDown, step)); break;
         case Step::Kind::KeyDown:
         case Step::Kind::KeyUp: {
             InputEvent input;
@@ -188,7 +182,7 @@ bool HeadlessBackend::takeStep(std::uint64_t deadlineMs) {
             InputEvent input;
             input.kind = step.kind == Step::Kind::CloseRequest ? InputEvent::Kind::CloseRequest
                          : step.kind == Step::Kind::HostHidden ? InputEvent::Kind::HostHidden
-                                                                : InputEvent::Kind::HostShown;
+                                                               : InputEvent::Kind::HostShown;
             queue(input);
             break;
         }

@@ -19,8 +19,19 @@ public:
 
     struct Step {
         enum class Kind {
-            Advance, StylusDown, StylusUp, StylusMove, KeyDown, KeyUp, Type, CloseRequest, Call, Pause, AlternateDown,
-            HostHidden, HostShown
+            Advance,
+            StylusDown,
+            StylusUp,
+            StylusMove,
+            KeyDown,
+            KeyUp,
+            Type,
+            CloseRequest,
+            Call,
+            Pause,
+            AlternateDown,
+            HostHidden,
+            HostShown
         };
         Kind kind = Kind::Advance;
         std::uint64_t ms = 0;  // Advance: virtual time; Pause: real time

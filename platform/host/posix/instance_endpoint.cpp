@@ -61,7 +61,8 @@ Progress readFrom(Client& client) {
     for (;;) {
         std::uint8_t chunk[512];
         const ssize_t got = recv(client.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
-        if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Progress::Waiting : Progress::Drop;
+        if (got < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Progress::Waiting : Progress::Drop;
         if (got == 0) return Progress::Drop;  // ended before its request was whole
         client.bytes.insert(client.bytes.end(), chunk, chunk + got);
         const std::optional<std::size_t> size = requestSizeFrom(client.bytes);
@@ -153,7 +154,8 @@ Claim Endpoint::claim(const std::string& scope, const std::u16string& className)
     s.lock = openat(s.place.folder, s.place.lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     struct stat info {};
     if (s.lock < 0 || fstat(s.lock, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) {
-        s.problem = "cannot open the lock file " + lockPath + (s.lock < 0 ? std::string(": ") + std::strerror(errno) : "");
+        s.problem =
+            "cannot open the lock file " + lockPath + (s.lock < 0 ? std::string(": ") + std::strerror(errno) : "");
         s.release();
         return Claim::Unavailable;
     }

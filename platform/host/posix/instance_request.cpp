@@ -41,7 +41,8 @@ std::vector<std::uint8_t> encodeRequest(const Request& request) {
 
 std::optional<std::size_t> requestSizeFrom(std::span<const std::uint8_t> bytes) {
     const std::size_t magicBytes = std::min(bytes.size(), std::size(kMagic));
-    if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(magicBytes), std::begin(kMagic))) return {};
+    if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(magicBytes), std::begin(kMagic)))
+        return {};
     if (bytes.size() > 4 && bytes[4] != kVersion) return {};
     if (bytes.size() > 5 && bytes[5] > static_cast<std::uint8_t>(Action::FrontWithOwned)) return {};
     if (bytes.size() < kHeaderSize) return 0;

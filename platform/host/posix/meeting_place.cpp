@@ -138,7 +138,7 @@ MeetingPlace meetingPlace(const std::string& scope, const std::u16string& classN
     const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(place.folder);
     struct stat info {};
     place.socketAddress = stat(viaDescriptor.c_str(), &info) == 0 ? viaDescriptor + "/" + place.socketName
-                                                                    : place.folderPath + "/" + place.socketName;
+                                                                  : place.folderPath + "/" + place.socketName;
     if (place.socketAddress.size() >= sizeof(sockaddr_un::sun_path)) {
         place.problem = "the path of " + place.folderPath + " is too long for a socket";
         close(std::exchange(place.folder, -1));

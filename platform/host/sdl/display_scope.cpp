@@ -23,7 +23,8 @@ std::string x11Scope(std::string name) {
 std::string displayScope(const std::string& driver, const char* x11Display, const char* waylandDisplay) {
     if (driver == "x11") return x11Scope(x11Display != nullptr ? x11Display : "");
     if (driver == "wayland") {
-        return "wayland/" + std::string(waylandDisplay != nullptr && waylandDisplay[0] != '\0' ? waylandDisplay : "wayland-0");
+        return "wayland/" +
+               std::string(waylandDisplay != nullptr && waylandDisplay[0] != '\0' ? waylandDisplay : "wayland-0");
     }
     return driver;
 }

@@ -157,8 +157,8 @@ struct SdlBackend::Host {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
         const int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-        return SDL_Rect{(width - kScreenWidth * scale) / 2, (height - kScreenHeight * scale) / 2,
-                        kScreenWidth * scale, kScreenHeight * scale};
+        return SDL_Rect{(width - kScreenWidth * scale) / 2, (height - kScreenHeight * scale) / 2, kScreenWidth * scale,
+                        kScreenHeight * scale};
     }
 
     void redraw() {
@@ -219,7 +219,8 @@ struct SdlBackend::Host {
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
                     InputEvent input;
-                    const bool gone = e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN;
+                    const bool gone =
+                        e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN;
                     input.kind = gone ? InputEvent::Kind::HostHidden : InputEvent::Kind::HostShown;
                     queued.push_back(input);
                 }
@@ -246,12 +247,8 @@ struct SdlBackend::Host {
                 SDL_CaptureMouse(SDL_FALSE);
                 queueStylus(InputEvent::Kind::StylusUp, e.button.x, e.button.y);
                 break;
-            case SDL_KEYDOWN:
-                queueKey(InputEvent::Kind::KeyDown, e.key.keysym.sym);
-                break;
-            case SDL_KEYUP:
-                queueKey(InputEvent::Kind::KeyUp, e.key.keysym.sym);
-                break;
+            case SDL_KEYDOWN: queueKey(InputEvent::Kind::KeyDown, e.key.keysym.sym); break;
+            case SDL_KEYUP: queueKey(InputEvent::Kind::KeyUp, e.key.keysym.sym); break;
             case SDL_TEXTINPUT:
                 for (char16_t c : utf16Of(e.text.text)) {
                     InputEvent input;
@@ -260,8 +257,7 @@ struct SdlBackend::Host {
                     queued.push_back(input);
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 };
@@ -294,8 +290,9 @@ void setWindowIcons(SDL_Window* window, const std::vector<IconPixels>& icons) {
 #endif
     const IconPixels& largest = *std::max_element(
         icons.begin(), icons.end(), [](const IconPixels& a, const IconPixels& b) { return a.width < b.width; });
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(largest.rgba.data()), largest.width,
-                                                              largest.height, 32, largest.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(largest.rgba.data()), largest.width,
+                                           largest.height, 32, largest.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -320,13 +317,14 @@ SdlBackend::SdlBackend(const WindowIdentity& identity) : host_(std::make_unique<
         return;
     }
     closeOnHangupAndQuit();
-    host_->scope = sdl::displayScope(SDL_GetCurrentVideoDriver(), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    host_->scope =
+        sdl::displayScope(SDL_GetCurrentVideoDriver(), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     SDL_Rect bounds{0, 0, kScreenWidth, kScreenHeight + kDecorationAllowance};
     SDL_GetDisplayUsableBounds(0, &bounds);
     const int scale = std::max(1, std::min(bounds.w / kScreenWidth, (bounds.h - kDecorationAllowance) / kScreenHeight));
-    host_->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                     kScreenHeight * scale,
-                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    host_->window =
+        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                         kScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (host_->window == nullptr) {
         host_->error = SDL_GetError();
         return;

@@ -13,7 +13,8 @@ std::vector<IconPixels> decodeIcons(const std::vector<std::span<const std::uint8
     std::vector<IconPixels> icons;
     for (const std::span<const std::uint8_t> png : pngs) {
         int width = 0, height = 0, channels = 0;
-        stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
+        stbi_uc* pixels =
+            stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
         if (pixels == nullptr) continue;
         const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
         icons.push_back({width, height, std::vector<std::uint8_t>(pixels, pixels + bytes)});

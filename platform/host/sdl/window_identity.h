@@ -10,7 +10,7 @@
 namespace platform {
 
 struct WindowIdentity {
-    std::string appId;                                  // empty: SDL's default
+    std::string appId;                                    // empty: SDL's default
     std::vector<std::span<const std::uint8_t>> iconPngs;  // PNG files, any sizes
 };
 

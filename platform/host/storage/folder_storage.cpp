@@ -18,7 +18,9 @@
 namespace platform {
 namespace {
 
-std::string key(StoreArea area, const std::string& name) { return (area == StoreArea::State ? "state/" : "config/") + name; }
+std::string key(StoreArea area, const std::string& name) {
+    return (area == StoreArea::State ? "state/" : "config/") + name;
+}
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -44,10 +46,12 @@ std::string asideName(const std::string& name) {
 bool isTemporaryOf(const std::string& file, pid_t* pid) {
     if (file.size() < 6 || file[0] != '.' || !file.ends_with(".tmp")) return false;
     const std::size_t counter = file.rfind('.', file.size() - 5);
-    const std::size_t before = counter == std::string::npos || counter == 0 ? std::string::npos : file.rfind('.', counter - 1);
+    const std::size_t before =
+        counter == std::string::npos || counter == 0 ? std::string::npos : file.rfind('.', counter - 1);
     if (before == std::string::npos || before == 0) return false;
     const std::string digits = file.substr(before + 1, counter - before - 1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return false;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+        return false;
     *pid = static_cast<pid_t>(std::stol(digits));
     return true;
 }
@@ -93,8 +97,10 @@ int FolderStorage::folderOf(StoreArea area) {
     f.tried = true;
     std::string problem;
     f.fd = posix::openPrivateFolder(f.path, &problem);
-    if (f.fd < 0) std::fprintf(stderr, "kelvaro: nothing is kept: %s\n", problem.c_str());
-    else removeLeftTemporaries(f.fd);
+    if (f.fd < 0)
+        std::fprintf(stderr, "kelvaro: nothing is kept: %s\n", problem.c_str());
+    else
+        removeLeftTemporaries(f.fd);
     return f.fd;
 }
 
@@ -142,11 +148,13 @@ StoredBlob FolderStorage::read(StoreArea area, const std::string& name) {
 bool FolderStorage::write(StoreArea area, const std::string& name, std::string_view bytes) {
     const int dir = folderOf(area);
     if (dir < 0 || untouchable_.count(key(area, name)) != 0 || bytes.size() > kMaxStoredBlob) return false;
-    const std::string temporary = "." + name + "." + std::to_string(getpid()) + "." + std::to_string(++written_) + ".tmp";
+    const std::string temporary =
+        "." + name + "." + std::to_string(getpid()) + "." + std::to_string(++written_) + ".tmp";
     auto failed = [&] {
         // Said once for each folder: a full disk would otherwise say it every second.
         if (!folder(area).toldOfFailure)
-            std::fprintf(stderr, "kelvaro: cannot keep %s/%s: %s\n", folder(area).path.c_str(), name.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "kelvaro: cannot keep %s/%s: %s\n", folder(area).path.c_str(), name.c_str(),
+                         std::strerror(errno));
         folder(area).toldOfFailure = true;
         return false;
     };
@@ -178,10 +186,12 @@ void FolderStorage::setAside(StoreArea area, const std::string& name, const std:
     const std::string path = folder(area).path + "/" + name;
     std::string aside = asideName(name);
     struct stat info {};
-    for (int n = 2; fstatat(dir, aside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0; ++n) aside = asideName(name) + "-" + std::to_string(n);
+    for (int n = 2; fstatat(dir, aside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0; ++n)
+        aside = asideName(name) + "-" + std::to_string(n);
     if (renameat(dir, name.c_str(), dir, aside.c_str()) == 0) {
         fsync(dir);
-        std::fprintf(stderr, "kelvaro: %s cannot be read (%s); set aside as %s\n", path.c_str(), why.c_str(), aside.c_str());
+        std::fprintf(stderr, "kelvaro: %s cannot be read (%s); set aside as %s\n", path.c_str(), why.c_str(),
+                     aside.c_str());
         return;
     }
     untouchable_.insert(key(area, name));

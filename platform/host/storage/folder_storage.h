@@ -29,7 +29,7 @@ private:
     struct Folder {
         std::string path;
         int fd = -1;
-        bool tried = false;  // opened, or said once on standard error why it cannot be
+        bool tried = false;          // opened, or said once on standard error why it cannot be
         bool toldOfFailure = false;  // a failed write in it has been said
     };
     // The area's folder descriptor, -1 when it cannot be used.

@@ -28,8 +28,8 @@ namespace {
 
 // The page numbers its input kinds by their place in this table.
 constexpr std::array kPageInputKinds = {
-    InputEvent::Kind::StylusDown, InputEvent::Kind::StylusUp, InputEvent::Kind::StylusMove,
-    InputEvent::Kind::KeyDown,    InputEvent::Kind::KeyUp,    InputEvent::Kind::Character,
+    InputEvent::Kind::StylusDown,    InputEvent::Kind::StylusUp, InputEvent::Kind::StylusMove,
+    InputEvent::Kind::KeyDown,       InputEvent::Kind::KeyUp,    InputEvent::Kind::Character,
     InputEvent::Kind::AlternateDown,
 };
 
@@ -54,9 +54,7 @@ bool takeQueuedInput(InputEvent* out) {
 
 }  // namespace
 
-WebBackend::WebBackend() : canvasPixels_(kScreenPixelCount, kOpaque) {
-    kelvaroWebAttach(kScreenWidth, kScreenHeight);
-}
+WebBackend::WebBackend() : canvasPixels_(kScreenPixelCount, kOpaque) { kelvaroWebAttach(kScreenWidth, kScreenHeight); }
 
 WebBackend::~WebBackend() { kelvaroWebDetach(); }
 

@@ -42,9 +42,7 @@ void redraw(WindowHandle window) {
     updateWindow(window);
 }
 
-Rect inset(Rect rect, std::int32_t by) {
-    return {rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
-}
+Rect inset(Rect rect, std::int32_t by) { return {rect.left + by, rect.top + by, rect.right - by, rect.bottom - by}; }
 
 void drawFrame(Surface* surface, Rect rect, std::int32_t thickness, Color color) {
     for (std::int32_t i = 0; i < thickness; ++i) {

@@ -68,15 +68,15 @@ void pressDefault(WindowHandle dialog) {
 
 bool dialogKey(WindowHandle dialog, std::uint32_t virtualKey) {
     switch (virtualKey) {
-    case key::Tab: moveThroughTabOrder(dialog, isKeyDown(key::Shift)); return true;
-    case key::Return: pressDefault(dialog); return true;
-    case key::Escape: {
-        // A dialog with the "ok" control has no Cancel: Escape closes it as "ok" does.
-        const std::uint16_t command = navigationOkShown(dialog) ? kOkCommand : kCancelCommand;
-        sendEvent(dialog, event::Command, makeLong(command, notify::Clicked), 0);
-        return true;
-    }
-    default: return false;
+        case key::Tab: moveThroughTabOrder(dialog, isKeyDown(key::Shift)); return true;
+        case key::Return: pressDefault(dialog); return true;
+        case key::Escape: {
+            // A dialog with the "ok" control has no Cancel: Escape closes it as "ok" does.
+            const std::uint16_t command = navigationOkShown(dialog) ? kOkCommand : kCancelCommand;
+            sendEvent(dialog, event::Command, makeLong(command, notify::Clicked), 0);
+            return true;
+        }
+        default: return false;
     }
 }
 
@@ -95,45 +95,37 @@ void paintDialog(WindowHandle dialog) {
 }
 
 // What a dialog does with the events its procedure leaves alone.
-std::int32_t defaultDialogHandling(WindowHandle dialog, DialogState* state, std::uint32_t event,
-                                   std::uint32_t first, std::uint32_t second) {
+std::int32_t defaultDialogHandling(WindowHandle dialog, DialogState* state, std::uint32_t event, std::uint32_t first,
+                                   std::uint32_t second) {
     switch (event) {
-    case event::Paint:
-        paintDialog(dialog);
-        return 0;
-    case event::KeyDown:
-        if (dialogKey(dialog, first)) return 0;
-        break;
-    case event::Close:
-        sendEvent(dialog, event::Command, makeLong(kCancelCommand, notify::Clicked), 0);
-        return 0;
-    case event::Command:
-        return 0;
-    case event::FocusGained: {
-        // The dialog itself only passes the focus on to its control (once it has started).
-        if (state == nullptr || !state->started) break;
-        WindowHandle target = state->lastFocus;
-        if (target == 0 || !isWindow(target) || parentOf(target) != dialog) {
-            const std::vector<WindowHandle> stops = tabStops(dialog);
-            target = stops.empty() ? 0 : stops.front();
+        case event::Paint: paintDialog(dialog); return 0;
+        case event::KeyDown:
+            if (dialogKey(dialog, first)) return 0;
+            break;
+        case event::Close: sendEvent(dialog, event::Command, makeLong(kCancelCommand, notify::Clicked), 0); return 0;
+        case event::Command: return 0;
+        case event::FocusGained: {
+            // The dialog itself only passes the focus on to its control (once it has started).
+            if (state == nullptr || !state->started) break;
+            WindowHandle target = state->lastFocus;
+            if (target == 0 || !isWindow(target) || parentOf(target) != dialog) {
+                const std::vector<WindowHandle> stops = tabStops(dialog);
+                target = stops.empty() ? 0 : stops.front();
+            }
+            if (target != 0) setFocus(target);
+            return 0;
         }
-        if (target != 0) setFocus(target);
-        return 0;
-    }
-    case event::Destroy:
-        setWindowData(dialog, 0);
-        break;
-    default:
-        break;
+        case event::Destroy: setWindowData(dialog, 0); break;
+        default: break;
     }
     return defaultEventProc(dialog, event, first, second);
 }
 
 const char16_t* classFor(const ControlLayout& control) {
     switch (control.kind) {
-    case ControlKind::Button: return kButtonClass;
-    case ControlKind::Edit: return kEntryClass;
-    case ControlKind::Static: return kStaticClass;
+        case ControlKind::Button: return kButtonClass;
+        case ControlKind::Edit: return kEntryClass;
+        case ControlKind::Static: return kStaticClass;
     }
     return kStaticClass;
 }
@@ -180,9 +172,14 @@ DialogLayout layoutFromTemplate(const DialogTemplate& dialogTemplate, WindowHand
     for (const DialogControl& control : dialogTemplate.controls) {
         const std::int32_t x = dialogUnitsToPixelsX(control.x);
         const std::int32_t y = dialogUnitsToPixelsY(control.y);
-        layout.controls.push_back({control.kind, control.id, control.style, control.extendedStyle,
-                                   {x, y, x + dialogUnitsToPixelsX(control.width), y + dialogUnitsToPixelsY(control.height)},
-                                   control.iconId, control.text});
+        layout.controls.push_back(
+            {control.kind,
+             control.id,
+             control.style,
+             control.extendedStyle,
+             {x, y, x + dialogUnitsToPixelsX(control.width), y + dialogUnitsToPixelsY(control.height)},
+             control.iconId,
+             control.text});
     }
     return layout;
 }

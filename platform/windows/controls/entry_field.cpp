@@ -87,8 +87,8 @@ void paint(WindowHandle window) {
         const Rect band{xOf(shownFrom), box.top, std::min(xOf(selected.to), box.right), box.bottom};
         if (shownFrom < selected.to && band.left < band.right) {
             fillSolid(surface, {band.left, top, band.right, top + lineHeight}, kHighlight);
-            const std::u16string part = text.substr(static_cast<std::size_t>(shownFrom),
-                                                    static_cast<std::size_t>(selected.to - shownFrom));
+            const std::u16string part =
+                text.substr(static_cast<std::size_t>(shownFrom), static_cast<std::size_t>(selected.to - shownFrom));
             drawText(surface, band, part.c_str(), kWhite, kFlags);
         }
         const std::int32_t x = xOf(state->caret);
@@ -134,27 +134,27 @@ bool handleKey(WindowHandle window, EntryState& state, std::uint32_t virtualKey)
     const auto length = static_cast<std::int32_t>(text.size());
     const Span selected = selection(state, text);
     switch (virtualKey) {
-    case key::Left: state.caret = selected.empty() ? std::max(0, state.caret - 1) : selected.from; break;
-    case key::Right: state.caret = selected.empty() ? std::min(length, state.caret + 1) : selected.to; break;
-    case key::Home: state.caret = 0; break;
-    case key::End: state.caret = length; break;
-    case key::Back:
-        if (eraseSelection(state, text)) {
-            replaceText(window, state, text, state.caret);
-        } else if (state.caret > 0) {
-            text.erase(static_cast<std::size_t>(state.caret - 1), 1);
-            replaceText(window, state, text, state.caret - 1);
-        }
-        return true;
-    case key::Delete:
-        if (eraseSelection(state, text)) {
-            replaceText(window, state, text, state.caret);
-        } else if (state.caret < length) {
-            text.erase(static_cast<std::size_t>(state.caret), 1);
-            replaceText(window, state, text, state.caret);
-        }
-        return true;
-    default: return false;
+        case key::Left: state.caret = selected.empty() ? std::max(0, state.caret - 1) : selected.from; break;
+        case key::Right: state.caret = selected.empty() ? std::min(length, state.caret + 1) : selected.to; break;
+        case key::Home: state.caret = 0; break;
+        case key::End: state.caret = length; break;
+        case key::Back:
+            if (eraseSelection(state, text)) {
+                replaceText(window, state, text, state.caret);
+            } else if (state.caret > 0) {
+                text.erase(static_cast<std::size_t>(state.caret - 1), 1);
+                replaceText(window, state, text, state.caret - 1);
+            }
+            return true;
+        case key::Delete:
+            if (eraseSelection(state, text)) {
+                replaceText(window, state, text, state.caret);
+            } else if (state.caret < length) {
+                text.erase(static_cast<std::size_t>(state.caret), 1);
+                replaceText(window, state, text, state.caret);
+            }
+            return true;
+        default: return false;
     }
     state.anchor = state.caret;
     redraw(window);
@@ -211,45 +211,43 @@ void entryTextReplaced(WindowHandle entry) {
 std::int32_t entryFieldProc(WindowHandle window, std::uint32_t event, std::uint32_t first, std::uint32_t second) {
     EntryState* state = stateOf(window);
     switch (event) {
-    case event::Create:
-        setWindowData(window, reinterpret_cast<std::intptr_t>(new EntryState{getWindowTextLength(window), getWindowTextLength(window)}));
-        return 0;
-    case event::Destroy:
-        delete state;
-        setWindowData(window, 0);
-        return 0;
-    case event::Paint:
-        paint(window);
-        return 0;
-    case event::StylusDown:
-        if (state != nullptr && isWindowEnabled(window)) tapAt(window, *state, unpackPoint(second));
-        return 0;
-    case event::KeyDown:
-        if (state != nullptr && first == 'A' && isKeyDown(key::Control) && !isKeyDown(key::Alt)) {
-            selectAll(window, *state);
+        case event::Create:
+            setWindowData(window, reinterpret_cast<std::intptr_t>(
+                                      new EntryState{getWindowTextLength(window), getWindowTextLength(window)}));
             return 0;
-        }
-        if (state != nullptr && handleKey(window, *state, first)) return 0;
-        if (forwardDialogKey(window, first)) return 0;
-        return defaultEventProc(window, event, first, second);
-    case event::Character:
-        if (state != nullptr) typeCharacter(window, *state, static_cast<char16_t>(first));
-        return 0;
-    case event::FocusGained:
-        if (state != nullptr && !state->tapping) {
-            state->anchor = 0;
-            state->caret = getWindowTextLength(window);
-        }
-        noteControlFocus(window);
-        redraw(window);
-        notifyParent(window, notify::FocusGained);
-        return 0;
-    case event::FocusLost:
-        redraw(window);
-        notifyParent(window, notify::FocusLost);
-        return 0;
-    default:
-        return defaultEventProc(window, event, first, second);
+        case event::Destroy:
+            delete state;
+            setWindowData(window, 0);
+            return 0;
+        case event::Paint: paint(window); return 0;
+        case event::StylusDown:
+            if (state != nullptr && isWindowEnabled(window)) tapAt(window, *state, unpackPoint(second));
+            return 0;
+        case event::KeyDown:
+            if (state != nullptr && first == 'A' && isKeyDown(key::Control) && !isKeyDown(key::Alt)) {
+                selectAll(window, *state);
+                return 0;
+            }
+            if (state != nullptr && handleKey(window, *state, first)) return 0;
+            if (forwardDialogKey(window, first)) return 0;
+            return defaultEventProc(window, event, first, second);
+        case event::Character:
+            if (state != nullptr) typeCharacter(window, *state, static_cast<char16_t>(first));
+            return 0;
+        case event::FocusGained:
+            if (state != nullptr && !state->tapping) {
+                state->anchor = 0;
+                state->caret = getWindowTextLength(window);
+            }
+            noteControlFocus(window);
+            redraw(window);
+            notifyParent(window, notify::FocusGained);
+            return 0;
+        case event::FocusLost:
+            redraw(window);
+            notifyParent(window, notify::FocusLost);
+            return 0;
+        default: return defaultEventProc(window, event, first, second);
     }
 }
 

@@ -38,21 +38,21 @@ void drawKeyFace(Surface* surface, const PanelKey& key, bool shift, Color ink) {
     const std::int32_t cx = r.left + r.width() / 2;
     const std::int32_t cy = r.top + r.height() / 2;
     switch (key.kind) {
-    case PanelKey::Kind::Character: {
-        const char16_t text[2] = {shift ? key.upper : key.lower, 0};
-        drawText(surface, r, text, ink, kTextCenter | kTextVerticalCenter | kTextNoPrefix);
-        return;
-    }
-    case PanelKey::Kind::Backspace: drawLeftArrow(surface, cx - 6, cx + 7, cy, ink); return;
-    case PanelKey::Kind::Enter:
-        drawLeftArrow(surface, cx - 7, cx + 6, cy + 2, ink);
-        fillSolid(surface, {cx + 5, cy - 4, cx + 6, cy + 3}, ink);
-        return;
-    case PanelKey::Kind::Shift:
-        for (std::int32_t i = 0; i <= 4; ++i) fillSolid(surface, {cx - i, cy - 4 + i, cx + i + 1, cy - 3 + i}, ink);
-        fillSolid(surface, {cx - 2, cy + 1, cx + 3, cy + 5}, ink);
-        return;
-    case PanelKey::Kind::Space: fillSolid(surface, {r.left + 12, cy + 3, r.right - 12, cy + 4}, ink); return;
+        case PanelKey::Kind::Character: {
+            const char16_t text[2] = {shift ? key.upper : key.lower, 0};
+            drawText(surface, r, text, ink, kTextCenter | kTextVerticalCenter | kTextNoPrefix);
+            return;
+        }
+        case PanelKey::Kind::Backspace: drawLeftArrow(surface, cx - 6, cx + 7, cy, ink); return;
+        case PanelKey::Kind::Enter:
+            drawLeftArrow(surface, cx - 7, cx + 6, cy + 2, ink);
+            fillSolid(surface, {cx + 5, cy - 4, cx + 6, cy + 3}, ink);
+            return;
+        case PanelKey::Kind::Shift:
+            for (std::int32_t i = 0; i <= 4; ++i) fillSolid(surface, {cx - i, cy - 4 + i, cx + i + 1, cy - 3 + i}, ink);
+            fillSolid(surface, {cx - 2, cy + 1, cx + 3, cy + 5}, ink);
+            return;
+        case PanelKey::Kind::Space: fillSolid(surface, {r.left + 12, cy + 3, r.right - 12, cy + 4}, ink); return;
     }
 }
 
@@ -63,8 +63,8 @@ void paint(WindowHandle panel) {
         const std::vector<PanelKey>& keys = panelKeys();
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const PanelKey& key = keys[i];
-            const bool lit = static_cast<std::intptr_t>(i) == pressedIndex(panel) ||
-                             (key.kind == PanelKey::Kind::Shift && shift);
+            const bool lit =
+                static_cast<std::intptr_t>(i) == pressedIndex(panel) || (key.kind == PanelKey::Kind::Shift && shift);
             const Rect face{key.rect.left + 1, key.rect.top + 1, key.rect.right, key.rect.bottom};
             fillSolid(surface, face, lit ? kHighlight : kWhite);
             drawKeyFace(surface, key, shift, lit ? kWhite : kBlack);
@@ -78,16 +78,16 @@ void typeKey(const PanelKey& key, bool shift) {
     std::uint32_t virtualKey = 0;
     char16_t character = 0;
     switch (key.kind) {
-    case PanelKey::Kind::Character:
-        character = shift ? key.upper : key.lower;
-        if ((key.lower >= u'a' && key.lower <= u'z') || (key.lower >= u'0' && key.lower <= u'9')) {
-            virtualKey = key.lower >= u'a' ? static_cast<std::uint32_t>(key.lower - u'a' + u'A') : key.lower;
-        }
-        break;
-    case PanelKey::Kind::Space: virtualKey = key::Space, character = u' '; break;
-    case PanelKey::Kind::Backspace: virtualKey = key::Back, character = u'\b'; break;
-    case PanelKey::Kind::Enter: virtualKey = key::Return, character = u'\r'; break;
-    case PanelKey::Kind::Shift: return;
+        case PanelKey::Kind::Character:
+            character = shift ? key.upper : key.lower;
+            if ((key.lower >= u'a' && key.lower <= u'z') || (key.lower >= u'0' && key.lower <= u'9')) {
+                virtualKey = key.lower >= u'a' ? static_cast<std::uint32_t>(key.lower - u'a' + u'A') : key.lower;
+            }
+            break;
+        case PanelKey::Kind::Space: virtualKey = key::Space, character = u' '; break;
+        case PanelKey::Kind::Backspace: virtualKey = key::Back, character = u'\b'; break;
+        case PanelKey::Kind::Enter: virtualKey = key::Return, character = u'\r'; break;
+        case PanelKey::Kind::Shift: return;
     }
     const WindowHandle target = focusedWindow();
     if (target == 0) return;
@@ -98,29 +98,26 @@ void typeKey(const PanelKey& key, bool shift) {
 
 std::int32_t inputPanelProc(WindowHandle panel, std::uint32_t event, std::uint32_t first, std::uint32_t second) {
     switch (event) {
-    case event::Paint:
-        paint(panel);
-        return 0;
-    case event::StylusDown: {
-        const PanelKey* key = panelKeyAt(unpackPoint(second));
-        if (key == nullptr) return 0;
-        const std::intptr_t index = key - panelKeys().data();
-        const bool shift = shiftLatched(panel);
-        captureStylus(panel);
-        if (key->kind == PanelKey::Kind::Shift) {
-            setState(panel, !shift, index);
+        case event::Paint: paint(panel); return 0;
+        case event::StylusDown: {
+            const PanelKey* key = panelKeyAt(unpackPoint(second));
+            if (key == nullptr) return 0;
+            const std::intptr_t index = key - panelKeys().data();
+            const bool shift = shiftLatched(panel);
+            captureStylus(panel);
+            if (key->kind == PanelKey::Kind::Shift) {
+                setState(panel, !shift, index);
+                return 0;
+            }
+            setState(panel, false, index);  // the shift latch lasts one key
+            typeKey(*key, shift);
             return 0;
         }
-        setState(panel, false, index);  // the shift latch lasts one key
-        typeKey(*key, shift);
-        return 0;
-    }
-    case event::StylusUp:
-        releaseStylus();
-        if (isWindow(panel)) setState(panel, shiftLatched(panel), -1);
-        return 0;
-    default:
-        return defaultEventProc(panel, event, first, second);
+        case event::StylusUp:
+            releaseStylus();
+            if (isWindow(panel)) setState(panel, shiftLatched(panel), -1);
+            return 0;
+        default: return defaultEventProc(panel, event, first, second);
     }
 }
 

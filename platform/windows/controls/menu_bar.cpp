@@ -54,7 +54,9 @@ std::int32_t buttonAt(const MenuBarState& state, Point point) {
 }
 
 Color blend(Color from, Color to, std::uint32_t amount) {
-    const auto channel = [&](std::uint32_t a, std::uint32_t b) { return (a * (255 - amount) + b * amount + 127) / 255; };
+    const auto channel = [&](std::uint32_t a, std::uint32_t b) {
+        return (a * (255 - amount) + b * amount + 127) / 255;
+    };
     return rgb(static_cast<std::uint8_t>(channel(redOf(from), redOf(to))),
                static_cast<std::uint8_t>(channel(greenOf(from), greenOf(to))),
                static_cast<std::uint8_t>(channel(blueOf(from), blueOf(to))));
@@ -76,7 +78,8 @@ void paintIcon(Surface* surface, const MenuBarState& state, const BarButton& but
     for (std::int32_t y = 0; y < r.height(); ++y) {
         for (std::int32_t x = 0; x < r.width(); ++x) {
             const std::uint32_t amount = 255 - redOf(cells.at(left + x, y));
-            if (amount != 0) fillSolid(surface, {r.left + x, r.top + y, r.left + x + 1, r.top + y + 1}, blend(face, ink, amount));
+            if (amount != 0)
+                fillSolid(surface, {r.left + x, r.top + y, r.left + x + 1, r.top + y + 1}, blend(face, ink, amount));
         }
     }
 }
@@ -92,8 +95,8 @@ void paint(WindowHandle bar, const MenuBarState& state) {
                 fillSolid(surface, {x, button.rect.top + 6, x + 1, button.rect.bottom - 5}, kDivider);
                 continue;
             }
-            const bool lit = static_cast<std::int32_t>(i) == state.openButton ||
-                             static_cast<std::int32_t>(i) == state.pressedButton;
+            const bool lit =
+                static_cast<std::int32_t>(i) == state.openButton || static_cast<std::int32_t>(i) == state.pressedButton;
             if (button.iconCell >= 0) {
                 paintIcon(surface, state, button, lit);
                 continue;
@@ -138,30 +141,32 @@ void openFromKeyboard(WindowHandle bar, MenuBarState& state, std::int32_t index)
 
 // F10 or Alt alone: the first menu opens, or the open one closes.
 void toggleFromKeyboard(WindowHandle bar, MenuBarState& state) {
-    if (state.popup != 0) closeMenuOf(bar);
-    else openFromKeyboard(bar, state, nextDropDown(state, -1, 1));
+    if (state.popup != 0)
+        closeMenuOf(bar);
+    else
+        openFromKeyboard(bar, state, nextDropDown(state, -1, 1));
 }
 
 // A key while a menu is open; every key is the menu's then.
 void keyInOpenMenu(WindowHandle bar, MenuBarState& state, std::uint32_t virtualKey) {
     switch (virtualKey) {
-    case key::Up: moveMenuSelection(state.popup, -1); break;
-    case key::Down: moveMenuSelection(state.popup, 1); break;
-    case key::Left: openFromKeyboard(bar, state, nextDropDown(state, state.openButton, -1)); break;
-    case key::Right: openFromKeyboard(bar, state, nextDropDown(state, state.openButton, 1)); break;
-    case key::Escape: closeMenuOf(bar); break;
-    case key::Return: {
-        const std::int32_t command = selectedMenuCommand(state.popup);
-        if (command >= 0) sendMenuCommand(bar, static_cast<std::uint16_t>(command));
-        break;
-    }
-    default: break;
+        case key::Up: moveMenuSelection(state.popup, -1); break;
+        case key::Down: moveMenuSelection(state.popup, 1); break;
+        case key::Left: openFromKeyboard(bar, state, nextDropDown(state, state.openButton, -1)); break;
+        case key::Right: openFromKeyboard(bar, state, nextDropDown(state, state.openButton, 1)); break;
+        case key::Escape: closeMenuOf(bar); break;
+        case key::Return: {
+            const std::int32_t command = selectedMenuCommand(state.popup);
+            if (command >= 0) sendMenuCommand(bar, static_cast<std::uint16_t>(command));
+            break;
+        }
+        default: break;
     }
 }
 
 std::optional<MenuBarState> buildState(const MenuBarRequest& request) {
-    const std::optional<MenuBarLayout> layout =
-        readMenuBar(findResource(request.instance, ResourceType::MenuBar, static_cast<std::int32_t>(request.menuBarId)));
+    const std::optional<MenuBarLayout> layout = readMenuBar(
+        findResource(request.instance, ResourceType::MenuBar, static_cast<std::int32_t>(request.menuBarId)));
     if (!layout) return std::nullopt;
     std::optional<MenuResource> menu = readMenu(findResource(request.instance, ResourceType::Menu, layout->menuId));
     if (!menu) return std::nullopt;
@@ -198,41 +203,38 @@ std::int32_t menuBarProc(WindowHandle bar, std::uint32_t event, std::uint32_t fi
     MenuBarState* state = stateOf(bar);
     if (state == nullptr) return defaultEventProc(bar, event, first, second);
     switch (event) {
-    case event::Paint:
-        paint(bar, *state);
-        return 0;
-    case event::StylusDown: {
-        // While the owner is disabled (a modal dialog runs) the bar issues nothing.
-        const std::int32_t index = isWindowEnabled(state->owner) ? buttonAt(*state, unpackPoint(second)) : -1;
-        if (index < 0) return 0;
-        if (state->buttons[static_cast<std::size_t>(index)].dropDown) {
-            openButtonMenu(bar, *state, index);
-        } else {
-            state->pressedButton = index;
-            captureStylus(bar);
+        case event::Paint: paint(bar, *state); return 0;
+        case event::StylusDown: {
+            // While the owner is disabled (a modal dialog runs) the bar issues nothing.
+            const std::int32_t index = isWindowEnabled(state->owner) ? buttonAt(*state, unpackPoint(second)) : -1;
+            if (index < 0) return 0;
+            if (state->buttons[static_cast<std::size_t>(index)].dropDown) {
+                openButtonMenu(bar, *state, index);
+            } else {
+                state->pressedButton = index;
+                captureStylus(bar);
+                redraw(bar);
+            }
+            return 0;
+        }
+        case event::StylusUp: {
+            if (state->pressedButton < 0) return 0;
+            const std::int32_t pressed = state->pressedButton;
+            state->pressedButton = -1;
+            releaseStylus();
             redraw(bar);
+            if (buttonAt(*state, unpackPoint(second)) == pressed) {
+                sendMenuCommand(bar, state->buttons[static_cast<std::size_t>(pressed)].command);
+            }
+            return 0;
         }
-        return 0;
-    }
-    case event::StylusUp: {
-        if (state->pressedButton < 0) return 0;
-        const std::int32_t pressed = state->pressedButton;
-        state->pressedButton = -1;
-        releaseStylus();
-        redraw(bar);
-        if (buttonAt(*state, unpackPoint(second)) == pressed) {
-            sendMenuCommand(bar, state->buttons[static_cast<std::size_t>(pressed)].command);
-        }
-        return 0;
-    }
-    case event::Destroy:
-        closeMenuOf(bar);
-        if (state->icons != nullptr) deleteObject(state->icons);
-        delete state;
-        setWindowData(bar, 0);
-        return 0;
-    default:
-        return defaultEventProc(bar, event, first, second);
+        case event::Destroy:
+            closeMenuOf(bar);
+            if (state->icons != nullptr) deleteObject(state->icons);
+            delete state;
+            setWindowData(bar, 0);
+            return 0;
+        default: return defaultEventProc(bar, event, first, second);
     }
 }
 
@@ -271,8 +273,8 @@ void sendMenuCommand(WindowHandle bar, std::uint16_t command) {
 
 }  // namespace controls
 
-bool addMenuBarIconButtons(WindowHandle bar, Instance instance, std::int32_t bitmapId,
-                           const MenuBarIconButton* buttons, std::int32_t count) {
+bool addMenuBarIconButtons(WindowHandle bar, Instance instance, std::int32_t bitmapId, const MenuBarIconButton* buttons,
+                           std::int32_t count) {
     controls::MenuBarState* state = controls::stateOf(bar);
     if (state == nullptr || buttons == nullptr || count < 0 || state->icons != nullptr) return false;
     Bitmap* icons = loadBitmap(instance, bitmapId);
@@ -340,9 +342,9 @@ bool createMenuBar(MenuBarRequest* request) {
     if (!state) return false;
     controls::ensureClass(controls::kMenuBarClass, controls::menuBarProc);
     controls::ensureClass(controls::kMenuPopupClass, controls::menuPopupProc);
-    const WindowHandle bar = createWindow(exstyle::NoActivate, controls::kMenuBarClass, u"", style::Popup | style::Visible,
-                                          0, kScreenHeight - MENU_BAR_HEIGHT, kScreenWidth, MENU_BAR_HEIGHT,
-                                          request->owner, 0, request->instance, nullptr);
+    const WindowHandle bar = createWindow(exstyle::NoActivate, controls::kMenuBarClass, u"",
+                                          style::Popup | style::Visible, 0, kScreenHeight - MENU_BAR_HEIGHT,
+                                          kScreenWidth, MENU_BAR_HEIGHT, request->owner, 0, request->instance, nullptr);
     if (bar == 0) return false;
     setWindowData(bar, reinterpret_cast<std::intptr_t>(new controls::MenuBarState(std::move(*state))));
     controls::redraw(bar);

@@ -58,8 +58,8 @@ void paint(WindowHandle popup, const PopupState& state) {
             if (lit) fillSolid(surface, row, kHighlight);
             const Color ink = !item.enabled ? kDisabledText : lit ? kWhite : kBlack;
             if (item.checked) drawCheckMark(surface, row, ink);
-            drawText(surface, {row.left + kTextIndent, row.top, row.right - kRightPadding, row.bottom}, item.text.c_str(),
-                     ink, kTextVerticalCenter);
+            drawText(surface, {row.left + kTextIndent, row.top, row.right - kRightPadding, row.bottom},
+                     item.text.c_str(), ink, kTextVerticalCenter);
         }
         drawFrame(surface, client, 1, kBlack);
     });
@@ -143,38 +143,35 @@ std::int32_t menuPopupProc(WindowHandle popup, std::uint32_t event, std::uint32_
     if (state == nullptr) return defaultEventProc(popup, event, first, second);
     const Point point = unpackPoint(second);
     switch (event) {
-    case event::Paint:
-        paint(popup, *state);
-        return 0;
-    case event::StylusDown:
-        if (insideClient(popup, point)) {
-            setHighlight(popup, *state, itemAt(*state, point));
-        } else {
-            // A tap elsewhere closes the menu (and is used up); on another button it opens that one.
-            Rect rect;
-            getWindowRect(popup, &rect);
-            menuPopupClosed(state->bar, {rect.left + point.x, rect.top + point.y});
+        case event::Paint: paint(popup, *state); return 0;
+        case event::StylusDown:
+            if (insideClient(popup, point)) {
+                setHighlight(popup, *state, itemAt(*state, point));
+            } else {
+                // A tap elsewhere closes the menu (and is used up); on another button it opens that one.
+                Rect rect;
+                getWindowRect(popup, &rect);
+                menuPopupClosed(state->bar, {rect.left + point.x, rect.top + point.y});
+            }
+            return 0;
+        case event::StylusMove:
+            setHighlight(popup, *state, insideClient(popup, point) ? itemAt(*state, point) : -1);
+            return 0;
+        case event::StylusUp: {
+            const std::int32_t index = insideClient(popup, point) ? itemAt(*state, point) : -1;
+            if (index >= 0) {
+                sendMenuCommand(state->bar, state->items[static_cast<std::size_t>(index)].command);
+                return 0;  // this window is gone now
+            }
+            setHighlight(popup, *state, -1);
+            return 0;
         }
-        return 0;
-    case event::StylusMove:
-        setHighlight(popup, *state, insideClient(popup, point) ? itemAt(*state, point) : -1);
-        return 0;
-    case event::StylusUp: {
-        const std::int32_t index = insideClient(popup, point) ? itemAt(*state, point) : -1;
-        if (index >= 0) {
-            sendMenuCommand(state->bar, state->items[static_cast<std::size_t>(index)].command);
-            return 0;  // this window is gone now
-        }
-        setHighlight(popup, *state, -1);
-        return 0;
-    }
-    case event::Destroy:
-        releaseStylus();
-        delete state;
-        setWindowData(popup, 0);
-        return 0;
-    default:
-        return defaultEventProc(popup, event, first, second);
+        case event::Destroy:
+            releaseStylus();
+            delete state;
+            setWindowData(popup, 0);
+            return 0;
+        default: return defaultEventProc(popup, event, first, second);
     }
 }
 

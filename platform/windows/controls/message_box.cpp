@@ -75,15 +75,25 @@ DialogLayout messageBoxLayout(const char16_t* text, const char16_t* caption, std
     layout.caption = caption;
     layout.extendedStyle = buttons.size() == 1 ? exstyle::CaptionOk : 0;
     layout.rect = {left, top, left + kBoxWidth, top + boxHeight};
-    layout.controls.push_back({ControlKind::Static, -1, style::Visible | control::StaticNoPrefix, 0,
-                               {kMargin, kMargin, kMargin + textWidthAvailable, kMargin + textHeight}, 0, text});
+    layout.controls.push_back({ControlKind::Static,
+                               -1,
+                               style::Visible | control::StaticNoPrefix,
+                               0,
+                               {kMargin, kMargin, kMargin + textWidthAvailable, kMargin + textHeight},
+                               0,
+                               text});
     const auto count = static_cast<std::int32_t>(buttons.size());
     std::int32_t buttonLeft = (kBoxWidth - count * kButtonWidth - (count - 1) * kMargin) / 2;
     const std::int32_t buttonTop = boxHeight - kMargin - buttonHeight;
     for (const BoxButton& b : buttons) {
         const std::uint32_t kind = b.isDefault ? control::DefaultPushButton : 0;
-        layout.controls.push_back({ControlKind::Button, b.id, style::Visible | style::TabStop | kind, 0,
-                                   {buttonLeft, buttonTop, buttonLeft + kButtonWidth, buttonTop + buttonHeight}, 0, b.text});
+        layout.controls.push_back({ControlKind::Button,
+                                   b.id,
+                                   style::Visible | style::TabStop | kind,
+                                   0,
+                                   {buttonLeft, buttonTop, buttonLeft + kButtonWidth, buttonTop + buttonHeight},
+                                   0,
+                                   b.text});
         buttonLeft += kButtonWidth + kMargin;
     }
     return layout;

@@ -12,7 +12,8 @@ using Kind = PanelKey::Kind;
 void addRow(std::vector<PanelKey>& keys, std::int32_t row, std::int32_t x, const char16_t* lower,
             const char16_t* upper) {
     for (std::int32_t i = 0; lower[i] != 0; ++i, x += kKeyWidth) {
-        keys.push_back({Kind::Character, {x, row * kRowHeight, x + kKeyWidth, (row + 1) * kRowHeight}, lower[i], upper[i]});
+        keys.push_back(
+            {Kind::Character, {x, row * kRowHeight, x + kKeyWidth, (row + 1) * kRowHeight}, lower[i], upper[i]});
     }
 }
 

@@ -43,47 +43,42 @@ bool isDefaultPushButton(WindowHandle window) {
 
 std::int32_t pushButtonProc(WindowHandle window, std::uint32_t event, std::uint32_t first, std::uint32_t second) {
     switch (event) {
-    case event::Paint:
-        paint(window);
-        return 0;
-    case event::StylusDown:
-        if (!isWindowEnabled(window)) return 0;
-        setFocus(window);
-        captureStylus(window);
-        set(window, kTracking | kPressed);
-        return 0;
-    case event::StylusMove:
-        if (has(window, kTracking)) {
-            const Point p = unpackPoint(second);
-            Rect client;
-            getClientRect(window, &client);
-            set(window, kTracking | (client.contains(p.x, p.y) ? kPressed : 0));
-        }
-        return 0;
-    case event::StylusUp: {
-        if (!has(window, kTracking)) return 0;
-        const bool inside = has(window, kPressed);
-        releaseStylus();
-        set(window, 0);
-        if (inside) click(window);
-        return 0;
-    }
-    case event::KeyDown:
-        if (first == key::Space) {
-            click(window);
+        case event::Paint: paint(window); return 0;
+        case event::StylusDown:
+            if (!isWindowEnabled(window)) return 0;
+            setFocus(window);
+            captureStylus(window);
+            set(window, kTracking | kPressed);
+            return 0;
+        case event::StylusMove:
+            if (has(window, kTracking)) {
+                const Point p = unpackPoint(second);
+                Rect client;
+                getClientRect(window, &client);
+                set(window, kTracking | (client.contains(p.x, p.y) ? kPressed : 0));
+            }
+            return 0;
+        case event::StylusUp: {
+            if (!has(window, kTracking)) return 0;
+            const bool inside = has(window, kPressed);
+            releaseStylus();
+            set(window, 0);
+            if (inside) click(window);
             return 0;
         }
-        if (forwardDialogKey(window, first)) return 0;
-        return defaultEventProc(window, event, first, second);
-    case event::FocusGained:
-        noteControlFocus(window);
-        redraw(window);
-        return 0;
-    case event::FocusLost:
-        redraw(window);
-        return 0;
-    default:
-        return defaultEventProc(window, event, first, second);
+        case event::KeyDown:
+            if (first == key::Space) {
+                click(window);
+                return 0;
+            }
+            if (forwardDialogKey(window, first)) return 0;
+            return defaultEventProc(window, event, first, second);
+        case event::FocusGained:
+            noteControlFocus(window);
+            redraw(window);
+            return 0;
+        case event::FocusLost: redraw(window); return 0;
+        default: return defaultEventProc(window, event, first, second);
     }
 }
 

@@ -52,15 +52,12 @@ void attachStaticIcon(WindowHandle window, Instance instance, std::int32_t iconI
 
 std::int32_t staticControlProc(WindowHandle window, std::uint32_t event, std::uint32_t first, std::uint32_t second) {
     switch (event) {
-    case event::Paint:
-        paint(window);
-        return 0;
-    case event::Destroy:
-        if (isIcon(window) && iconOf(window) != nullptr) deleteObject(iconOf(window));
-        setWindowData(window, 0);
-        return 0;
-    default:
-        return defaultEventProc(window, event, first, second);
+        case event::Paint: paint(window); return 0;
+        case event::Destroy:
+            if (isIcon(window) && iconOf(window) != nullptr) deleteObject(iconOf(window));
+            setWindowData(window, 0);
+            return 0;
+        default: return defaultEventProc(window, event, first, second);
     }
 }
 

@@ -148,8 +148,7 @@ bool fillDesktop() {
 namespace detail {
 
 void resizeBackingStore(WindowRecord& window, std::int32_t width, std::int32_t height) {
-    std::vector<Color> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                              backgroundOf(window));
+    std::vector<Color> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), backgroundOf(window));
     const std::int32_t keepWidth = std::min(width, window.storeWidth);
     const std::int32_t keepHeight = std::min(height, window.storeHeight);
     for (std::int32_t y = 0; y < keepHeight; ++y) {

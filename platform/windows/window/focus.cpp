@@ -23,9 +23,8 @@ void placeOnTop(WindowRecord& window) {
         order.push_back(window.handle);
         return;
     }
-    auto firstTopMost = std::find_if(order.begin(), order.end(), [](WindowHandle h) {
-        return (find(h)->extendedStyle & exstyle::TopMost) != 0;
-    });
+    auto firstTopMost = std::find_if(order.begin(), order.end(),
+                                     [](WindowHandle h) { return (find(h)->extendedStyle & exstyle::TopMost) != 0; });
     order.insert(firstTopMost, window.handle);
 }
 

@@ -38,14 +38,10 @@ bool takesNoActivation(WindowHandle window) {
 
 std::uint32_t stylusEvent(InputEvent::Kind kind) {
     switch (kind) {
-        case InputEvent::Kind::StylusDown:
-            return event::StylusDown;
-        case InputEvent::Kind::StylusUp:
-            return event::StylusUp;
-        case InputEvent::Kind::AlternateDown:
-            return event::AlternateDown;
-        default:
-            return event::StylusMove;
+        case InputEvent::Kind::StylusDown: return event::StylusDown;
+        case InputEvent::Kind::StylusUp: return event::StylusUp;
+        case InputEvent::Kind::AlternateDown: return event::AlternateDown;
+        default: return event::StylusMove;
     }
 }
 
@@ -93,8 +89,7 @@ bool messageFromInput(const InputEvent& input, Message* message) {
         case InputEvent::Kind::StylusDown:
         case InputEvent::Kind::StylusUp:
         case InputEvent::Kind::StylusMove:
-        case InputEvent::Kind::AlternateDown:
-            return stylusInput(input, message);
+        case InputEvent::Kind::AlternateDown: return stylusInput(input, message);
         case InputEvent::Kind::KeyDown:
             s.keysDown.insert(input.key);
             *message = Message{keyTarget, event::KeyDown, input.key, 1, time};

@@ -93,7 +93,8 @@ WindowHandle findRemoteWindow(const std::u16string& className, const std::u16str
         const instance::Request query{instance::Action::Query, className, title};
         const instance::Answer answer = instance::ask(scope, query, kAskTimeoutMs);
         if (answer == instance::Answer::Yes || answer == instance::Answer::Silent) {
-            windowsContext().lastRemoteWindow = RemoteWindow{scope, className, title, answer == instance::Answer::Silent};
+            windowsContext().lastRemoteWindow =
+                RemoteWindow{scope, className, title, answer == instance::Answer::Silent};
             return kRemoteProxy;
         }
         if (answer == instance::Answer::No) return 0;  // a running copy without that window

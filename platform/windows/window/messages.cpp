@@ -51,9 +51,7 @@ bool matches(const AcceleratorEntry& entry, const Message& message) {
 std::int32_t defaultEventProc(WindowHandle window, std::uint32_t event, std::uint32_t /*first*/,
                               std::uint32_t /*second*/) {
     switch (event) {
-        case event::Close:
-            destroyWindow(window);
-            return 0;
+        case event::Close: destroyWindow(window); return 0;
         case event::Paint: {
             const WindowRecord* w = find(window);
             if (w == nullptr) return 0;
@@ -66,8 +64,7 @@ std::int32_t defaultEventProc(WindowHandle window, std::uint32_t event, std::uin
             endPaint(window, surface);
             return 0;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

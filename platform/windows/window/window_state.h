@@ -37,8 +37,8 @@ struct WindowRecord {
     std::vector<Color> pixels;           // the client area's backing store
     std::int32_t storeWidth = 0;         // size of the backing store
     std::int32_t storeHeight = 0;
-    Rect invalid;                        // bounding box of the area waiting for paint
-    WindowHandle lastFocus = 0;          // top-level windows: focus to restore on activation
+    Rect invalid;                // bounding box of the area waiting for paint
+    WindowHandle lastFocus = 0;  // top-level windows: focus to restore on activation
     bool navigationOk = false;
     std::u16string navigationStatus;
     bool destroying = false;

@@ -16,7 +16,8 @@ TEST_F(DialogTest, StartComesOnceAfterTheControlsExistAndTheResultIsWhatEndDialo
     bool controlsExistedAtStart = false;
     behaviour = [&](WindowHandle dialog, std::uint32_t event, std::uint32_t first, std::uint32_t) -> std::int32_t {
         if (event == event::DialogStart) {
-            controlsExistedAtStart = findDialogControl(dialog, kPlainField) != 0 && findDialogControl(dialog, kStart) != 0;
+            controlsExistedAtStart =
+                findDialogControl(dialog, kPlainField) != 0 && findDialogControl(dialog, kStart) != 0;
             return 1;
         }
         if (event == event::Command && lowWord(first) == kCancel) {
@@ -79,7 +80,7 @@ TEST_F(DialogTest, TabAndShiftTabWalkTheTabStopsInTemplateOrderAndWrap) {
     EXPECT_EQ(runDialog(kFormDialog), 2);
     // The static texts between the fields are no tab stops.
     EXPECT_EQ(visited, (std::vector<std::int32_t>{kStart, kCancel, kPlainField, kDigitsField, kStart, kDigitsField,
-                                                   kPlainField}));
+                                                  kPlainField}));
 }
 
 TEST_F(DialogTest, EnterPressesTheFocusedButtonElseTheDefaultOneAndEscapeIsCancelOrTheOk) {
@@ -210,10 +211,12 @@ TEST_F(DialogTest, AButtonLooksPressedWhileTheStylusIsOnItAndClicksOnlyWhenRelea
     Point cancel;
     Color down = 0, movedAway = 0;
     play({check([&] { cancel = centreOf(controlOfActiveDialog(kCancel)); }),
-          [&] { return std::vector<Step>{HeadlessBackend::stylusDown(cancel.x, cancel.y)}; },
-          check([&] { down = pixelAt({cancel.x - 20, cancel.y}); }),
-          [&] { return std::vector<Step>{HeadlessBackend::stylusMove(5, 200)}; },
-          check([&] { movedAway = pixelAt({cancel.x - 20, cancel.y}); }),
+          [&] { return std::vector<Step>{HeadlessBackend::stylusDown(cancel.x, cancel.y)}; }, check([&] {
+              down = pixelAt({cancel.x - 20, cancel.y});
+          }),
+          [&] { return std::vector<Step>{HeadlessBackend::stylusMove(5, 200)}; }, check([&] {
+              movedAway = pixelAt({cancel.x - 20, cancel.y});
+          }),
           [&] { return std::vector<Step>{HeadlessBackend::stylusUp(5, 200)}; }, tapControl(kStart)});
     EXPECT_EQ(runDialog(kFormDialog), kStart);
     EXPECT_NE(down, rgb(255, 255, 255)) << "pressed: the face is filled";
@@ -227,16 +230,16 @@ TEST_F(DialogTest, TheIconShowsAt32PixelsAndANoPrefixStaticShowsTheAmpersand) {
     Color iconPixel = 0;
     std::vector<Color> shown;
     play({check([&] {
-        const WindowHandle dialog = activeWindow();
-        WindowHandle icon = firstChild(dialog);
-        WindowHandle text = nextSibling(icon);
-        getWindowRect(icon, &iconRect);
-        getWindowRect(text, &textRect);
-        iconPixel = pixelAt({iconRect.left + 16, iconRect.top + 16});
-        for (std::int32_t y = textRect.top; y < textRect.bottom; ++y) {
-            for (std::int32_t x = textRect.left; x < textRect.right; ++x) shown.push_back(pixelAt({x, y}));
-        }
-    }),
+              const WindowHandle dialog = activeWindow();
+              WindowHandle icon = firstChild(dialog);
+              WindowHandle text = nextSibling(icon);
+              getWindowRect(icon, &iconRect);
+              getWindowRect(text, &textRect);
+              iconPixel = pixelAt({iconRect.left + 16, iconRect.top + 16});
+              for (std::int32_t y = textRect.top; y < textRect.bottom; ++y) {
+                  for (std::int32_t x = textRect.left; x < textRect.right; ++x) shown.push_back(pixelAt({x, y}));
+              }
+          }),
           tapAt({222, 13})});
     EXPECT_EQ(runDialog(kIconDialog), 1);
     EXPECT_EQ(iconRect.width(), 32);

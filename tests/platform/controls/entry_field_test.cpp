@@ -41,7 +41,9 @@ TEST_F(EntryFieldTest, TypingAndTheEditingKeys) {
          kPlainField,
          {type(u"ab"), press({key::Delete, key::Back, key::Back, key::Back})},
          u""},
-        {"no limit, past the visible width", kDigitsField, {type(u"123456789012345678901234567890")},
+        {"no limit, past the visible width",
+         kDigitsField,
+         {type(u"123456789012345678901234567890")},
          u"123456789012345678901234567890"},
     };
     for (const Case& c : cases) {
@@ -109,17 +111,27 @@ TEST_F(EntryFieldTest, FocusFromTheKeyboardOrTheDialogSelectsTheWholeTextAndATap
         {"Backspace removes it", {intoPlainField, press({key::Back})}, u"", u"3"},
         {"Delete removes it", {intoPlainField, press({key::Delete}), type(u"4")}, u"4", u"3"},
         {"a tap places the caret", {tapAfterFirstCharacter, type(u"7")}, u"275", u"3"},
-        {"a tap in a selected field places the caret", {intoPlainField, tapAfterFirstCharacter, type(u"7")}, u"275",
+        {"a tap in a selected field places the caret",
+         {intoPlainField, tapAfterFirstCharacter, type(u"7")},
+         u"275",
          u"3"},
-        {"Tab selects again after a tap", {tapAfterFirstCharacter, press({key::Tab}), shiftTab(), type(u"7")}, u"7",
+        {"Tab selects again after a tap",
+         {tapAfterFirstCharacter, press({key::Tab}), shiftTab(), type(u"7")},
+         u"7",
          u"3"},
         {"Ctrl+A after a tap selects the whole text", {tapAfterFirstCharacter, controlA, type(u"7")}, u"7", u"3"},
-        {"a double tap selects the whole text", {tapAfterFirstCharacter, tapAfterFirstCharacter, type(u"7")}, u"7",
+        {"a double tap selects the whole text",
+         {tapAfterFirstCharacter, tapAfterFirstCharacter, type(u"7")},
+         u"7",
          u"3"},
         {"a third tap places the caret again",
-         {tapAfterFirstCharacter, tapAfterFirstCharacter, tapAfterFirstCharacter, type(u"7")}, u"275", u"3"},
+         {tapAfterFirstCharacter, tapAfterFirstCharacter, tapAfterFirstCharacter, type(u"7")},
+         u"275",
+         u"3"},
         {"two taps a second apart each place the caret",
-         {tapAfterFirstCharacter, aSecondLater, tapAfterFirstCharacter, type(u"7")}, u"275", u"3"},
+         {tapAfterFirstCharacter, aSecondLater, tapAfterFirstCharacter, type(u"7")},
+         u"275",
+         u"3"},
     };
     behaviour = [&](WindowHandle dialog, std::uint32_t event, std::uint32_t first, std::uint32_t) -> std::int32_t {
         if (event == event::DialogStart) {
@@ -189,8 +201,7 @@ TEST_F(EntryFieldTest, TheFocusGivenBackByTheDialogSelectsTheWholeText) {
     std::u16string text;
     bool fieldFocusedAfterMessage = false;
     play({tapControl(kPlainField), type(u"12"), press({key::Return}), tapControl(1),  // the message box's OK
-          check([&] { fieldFocusedAfterMessage = focusedWindow() == controlOfActiveDialog(kPlainField); }),
-          type(u"3"),
+          check([&] { fieldFocusedAfterMessage = focusedWindow() == controlOfActiveDialog(kPlainField); }), type(u"3"),
           check([&] { text = read(activeWindow(), kPlainField); }), tapControl(kCancel)});
     EXPECT_EQ(runDialog(kFormDialog), kCancel);
     EXPECT_TRUE(fieldFocusedAfterMessage);
@@ -217,7 +228,7 @@ TEST_F(EntryFieldTest, FocusNotificationsArriveAsCommandsLostBeforeGained) {
     EXPECT_EQ(dialogCommands(), (Commands{{kPlainField, notify::FocusGained},
                                           {kPlainField, notify::FocusLost},
                                           {kDigitsField, notify::FocusGained},
-                                          {kDigitsField, notify::FocusLost},  // Tab to Start
+                                          {kDigitsField, notify::FocusLost},    // Tab to Start
                                           {kDigitsField, notify::FocusGained},  // and back
                                           {kDigitsField, notify::FocusLost},
                                           {kStart, notify::Clicked}}));

@@ -53,16 +53,17 @@ std::vector<std::uint8_t> dialogTemplate(std::u16string_view caption, std::uint3
 constexpr std::uint32_t kChildVisible = 0x50000000u;
 
 std::vector<std::uint8_t> formDialog() {
-    return dialogTemplate(u"Form", 0, 142, 95,
-                          {{ControlKind::Button, kStart, kChildVisible | style::TabStop | control::DefaultPushButton, 16,
-                            51, 50, 14, u"Start"},
-                           {ControlKind::Button, kCancel, kChildVisible | style::TabStop, 74, 51, 50, 14, u"Cancel"},
-                           {ControlKind::Static, -1, kChildVisible | style::Group, 7, 7, 70, 8, u"Boxes"},
-                           {ControlKind::Edit, kPlainField, kChildVisible | style::Border | style::TabStop |
-                                                                control::EditOemConvert, 7, 15, 25, 12, u""},
-                           {ControlKind::Static, -1, kChildVisible | style::Group, 7, 26, 59, 8, u"Colors"},
-                           {ControlKind::Edit, kDigitsField, kChildVisible | style::Border | style::TabStop |
-                                                                 control::EditDigitsOnly, 7, 34, 25, 12, u""}});
+    return dialogTemplate(
+        u"Form", 0, 142, 95,
+        {{ControlKind::Button, kStart, kChildVisible | style::TabStop | control::DefaultPushButton, 16, 51, 50, 14,
+          u"Start"},
+         {ControlKind::Button, kCancel, kChildVisible | style::TabStop, 74, 51, 50, 14, u"Cancel"},
+         {ControlKind::Static, -1, kChildVisible | style::Group, 7, 7, 70, 8, u"Boxes"},
+         {ControlKind::Edit, kPlainField, kChildVisible | style::Border | style::TabStop | control::EditOemConvert, 7,
+          15, 25, 12, u""},
+         {ControlKind::Static, -1, kChildVisible | style::Group, 7, 26, 59, 8, u"Colors"},
+         {ControlKind::Edit, kDigitsField, kChildVisible | style::Border | style::TabStop | control::EditDigitsOnly, 7,
+          34, 25, 12, u""}});
 }
 
 std::vector<std::uint8_t> infoDialog() {
@@ -74,8 +75,8 @@ std::vector<std::uint8_t> infoDialog() {
 std::vector<std::uint8_t> iconDialog() {
     return dialogTemplate(u"About", exstyle::CaptionOk, 152, 58,
                           {{ControlKind::Static, -1, kChildVisible | control::StaticIcon, 11, 17, 20, 20, u"", kIcon},
-                           {ControlKind::Static, -1, kChildVisible | style::Group | control::StaticNoPrefix, 38, 13,
-                            88, 8, u"Fish & Chips"}});
+                           {ControlKind::Static, -1, kChildVisible | style::Group | control::StaticNoPrefix, 38, 13, 88,
+                            8, u"Fish & Chips"}});
 }
 
 // A 32 x 32 icon image of 24 bits per pixel with its AND mask, and its group directory.

@@ -18,12 +18,12 @@
 namespace platform::testing {
 
 // Resource ids of the test module.
-inline constexpr std::int32_t kFormDialog = 200;   // two buttons and two entry fields
-inline constexpr std::int32_t kInfoDialog = 201;   // text only, "ok" in the navigation bar
-inline constexpr std::int32_t kIconDialog = 202;   // an icon and a line of text
-inline constexpr std::int32_t kMenuBar = 102;      // "Main" | "Help"
-inline constexpr std::int32_t kBrokenMenuBar = 103; // names a menu that does not exist
-inline constexpr std::int32_t kIcon = 101;          // 32 x 32, all kIconColor
+inline constexpr std::int32_t kFormDialog = 200;     // two buttons and two entry fields
+inline constexpr std::int32_t kInfoDialog = 201;     // text only, "ok" in the navigation bar
+inline constexpr std::int32_t kIconDialog = 202;     // an icon and a line of text
+inline constexpr std::int32_t kMenuBar = 102;        // "Main" | "Help"
+inline constexpr std::int32_t kBrokenMenuBar = 103;  // names a menu that does not exist
+inline constexpr std::int32_t kIcon = 101;           // 32 x 32, all kIconColor
 inline constexpr Color kIconColor = rgb(200, 30, 40);
 
 // Controls of the form dialog.

@@ -12,9 +12,7 @@ using Commands = std::vector<std::pair<std::int32_t, std::uint16_t>>;
 // The centre of a key of the panel: rows of 16 pixels; ten keys of 24 pixels in the upper
 // three rows; Shift, seven letters and Enter in the fourth; the space bar in the middle of
 // the fifth.
-Point keyAt(std::int32_t row, std::int32_t column) {
-    return {column * 24 + 12, inputPanelRect().top + row * 16 + 8};
-}
+Point keyAt(std::int32_t row, std::int32_t column) { return {column * 24 + 12, inputPanelRect().top + row * 16 + 8}; }
 const Point kOne = keyAt(0, 0), kSeven = keyAt(0, 6), kQ = keyAt(1, 0), kA = keyAt(2, 0), kBackspace = keyAt(2, 9);
 const Point kShift{18, keyAt(3, 0).y}, kZ{48, keyAt(3, 0).y}, kEnter{222, keyAt(3, 0).y}, kSpace{120, keyAt(4, 0).y};
 
@@ -78,7 +76,8 @@ TEST_F(InputPanelTest, KeysTypeIntoTheFocusedFieldWithoutTakingTheFocus) {
 
     Commands focusChanges;
     for (const auto& command : dialogCommands()) {
-        if (command.second == notify::FocusGained || command.second == notify::FocusLost) focusChanges.push_back(command);
+        if (command.second == notify::FocusGained || command.second == notify::FocusLost)
+            focusChanges.push_back(command);
     }
     EXPECT_EQ(focusChanges, (Commands{{kPlainField, notify::FocusGained},
                                       {kPlainField, notify::FocusLost},

@@ -23,7 +23,8 @@ protected:
         ASSERT_TRUE(createMenuBar(&request));
         bar = request.menuBar;
         // Found once while no menu is open: an open menu's button is drawn in other colors.
-        for (const auto& [left, right] : labelColumns()) buttons.push_back({(left + right) / 2, kBarTop + MENU_BAR_HEIGHT / 2});
+        for (const auto& [left, right] : labelColumns())
+            buttons.push_back({(left + right) / 2, kBarTop + MENU_BAR_HEIGHT / 2});
     }
     void TearDown() override {
         if (isWindow(bar)) destroyWindow(bar);

@@ -14,7 +14,8 @@ TEST_F(MessageBoxTest, ReturnsWhenDismissedAndGivesTheFocusBack) {
         const char* name;
         Action dismiss;
     };
-    const Case cases[] = {{"OK button", tapControl(1)}, {"Enter", press({key::Return})}, {"navigation ok", tapAt({222, 13})}};
+    const Case cases[] = {
+        {"OK button", tapControl(1)}, {"Enter", press({key::Return})}, {"navigation ok", tapAt({222, 13})}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ownerLog().clear();

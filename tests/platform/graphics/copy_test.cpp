@@ -18,7 +18,9 @@ constexpr Color kKey = rgb(255, 0, 255);
 constexpr Color kUnder = rgb(0, 131, 9);
 
 // Every pixel different and none the key: red is x, green y.
-Color pattern(std::int32_t x, std::int32_t y) { return rgb(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 7); }
+Color pattern(std::int32_t x, std::int32_t y) {
+    return rgb(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 7);
+}
 
 void paintPattern(const Canvas& canvas) {
     for (std::int32_t y = 0; y < canvas.height(); ++y)
@@ -59,9 +61,11 @@ TEST(TransparentCopy, KeysEveryPixelOfRowsOfAnyWidth) {
     paintPattern(source);
     for (std::int32_t y = 0; y < 3; ++y)
         for (std::int32_t x = y; x < 80; x += 3) source.set(x, y, kKey);
-    for (std::int32_t width : {1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19, 20, 21, 23, 24, 25, 63, 64, 65, 71, 79}) {
+    for (std::int32_t width :
+         {1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19, 20, 21, 23, 24, 25, 63, 64, 65, 71, 79}) {
         Canvas back(82, 5, kUnder);
-        ASSERT_TRUE(transparentCopy(back.surface(), {1, 1, 1 + width, 4}, source.surface(), {1, 0, 1 + width, 3}, kKey));
+        ASSERT_TRUE(
+            transparentCopy(back.surface(), {1, 1, 1 + width, 4}, source.surface(), {1, 0, 1 + width, 3}, kKey));
         for (std::int32_t y = 0; y < 5; ++y) {
             for (std::int32_t x = 0; x < 82; ++x) {
                 const bool inside = x >= 1 && x < 1 + width && y >= 1 && y < 4;
@@ -87,13 +91,21 @@ TEST(TransparentCopy, ScalesTheWinBannerByTheNearestPixelRule) {
         Color expected;
     };
     const Sample samples[] = {
-        {{20, 64}, pattern(0, 0)},       {{239, 195}, pattern(199, 77)}, {{31, 66}, pattern(10, 1)},
-        {{30, 65}, pattern(9, 0)},       {{130, 130}, kUnder},           {{131, 131}, kUnder},
-        {{132, 130}, pattern(101, 39)},  {{130, 132}, pattern(100, 40)}, {{129, 130}, pattern(99, 39)},
+        {{20, 64}, pattern(0, 0)},
+        {{239, 195}, pattern(199, 77)},
+        {{31, 66}, pattern(10, 1)},
+        {{30, 65}, pattern(9, 0)},
+        {{130, 130}, kUnder},
+        {{131, 131}, kUnder},
+        {{132, 130}, pattern(101, 39)},
+        {{130, 132}, pattern(100, 40)},
+        {{129, 130}, pattern(99, 39)},
         {{19, 100}, kUnder},
-        {{100, 63}, kUnder},             {{100, 196}, kUnder},
+        {{100, 63}, kUnder},
+        {{100, 196}, kUnder},
     };
-    for (const Sample& s : samples) EXPECT_EQ(back.at(s.screen.x, s.screen.y), s.expected) << s.screen.x << "," << s.screen.y;
+    for (const Sample& s : samples)
+        EXPECT_EQ(back.at(s.screen.x, s.screen.y), s.expected) << s.screen.x << "," << s.screen.y;
 }
 
 TEST(TransparentCopy, ScalesEveryPixelByTheRuleWithKeyRunsOfEveryLength) {
@@ -197,7 +209,10 @@ TEST(BlockCopy, IntoAViewCountsAsDrawnAndMovesWithinItBottomRowFirst) {
     const Drawing drawings[] = {
         {"blockCopy", [](Surface* v, Surface* f) { blockCopy(v, 0, 0, 8, 6, f, 0, 0, kCopySource); }},
         {"the same blockCopy again", [](Surface* v, Surface* f) { blockCopy(v, 0, 0, 8, 6, f, 0, 0, kCopySource); }},
-        {"fillSolid", [](Surface* v, Surface*) { fillSolid(v, {0, 0, 2, 2}, kKey); }},
+        {"fillSolid",
+         [](Surface* v, Surface*) {
+             fillSolid(v, {0, 0, 2, 2}, kKey);
+         }},
         {"fillRectangle", [](Surface* v, Surface*) { fillRectangle(v, 0, 0, 2, 2); }},
         {"transparentCopy",
          [](Surface* v, Surface*) {
@@ -219,7 +234,6 @@ TEST(BlockCopy, IntoAViewCountsAsDrawnAndMovesWithinItBottomRowFirst) {
     EXPECT_EQ(target.at(2, 5), pattern(1, 4));
     EXPECT_TRUE(hasDrawn(frame.surface())) << "a memory surface always counts as drawn";
 }
-
 
 }  // namespace
 }  // namespace platform

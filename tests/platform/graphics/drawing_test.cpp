@@ -40,18 +40,15 @@ TEST(FillRectangle, CoversLeftToRightMinusOneAndTopToBottomMinusOne) {
         Rect covered;  // within the 60 x 40 canvas
     };
     const Case cases[] = {
-        {{5, 7, 35, 8}, {5, 7, 35, 8}},       // a 30 x 1 line
-        {{5, 7, 6, 37}, {5, 7, 6, 37}},       // a 1 x 30 line
-        {{10, 3, 40, 33}, {10, 3, 40, 33}},   // a 30 x 30 square
-        {{3, 35, 6, 37}, {3, 35, 6, 37}},     // 3, 4, 5, 7 and 9 wide: around the four-pixel stores
-        {{3, 35, 7, 37}, {3, 35, 7, 37}},
-        {{3, 35, 8, 37}, {3, 35, 8, 37}},
-        {{3, 35, 10, 37}, {3, 35, 10, 37}},
-        {{3, 35, 12, 37}, {3, 35, 12, 37}},
-        {{-5, -5, 3, 2}, {0, 0, 3, 2}},       // clipped at the top-left
-        {{50, 30, 70, 50}, {50, 30, 60, 40}}, // clipped at the bottom-right
-        {{20, 20, 20, 30}, {0, 0, 0, 0}},     // empty: nothing drawn
-        {{30, 20, 20, 30}, {0, 0, 0, 0}},     // inverted: nothing drawn
+        {{5, 7, 35, 8}, {5, 7, 35, 8}},      // a 30 x 1 line
+        {{5, 7, 6, 37}, {5, 7, 6, 37}},      // a 1 x 30 line
+        {{10, 3, 40, 33}, {10, 3, 40, 33}},  // a 30 x 30 square
+        {{3, 35, 6, 37}, {3, 35, 6, 37}},    // 3, 4, 5, 7 and 9 wide: around the four-pixel stores
+        {{3, 35, 7, 37}, {3, 35, 7, 37}},     {{3, 35, 8, 37}, {3, 35, 8, 37}}, {{3, 35, 10, 37}, {3, 35, 10, 37}},
+        {{3, 35, 12, 37}, {3, 35, 12, 37}},   {{-5, -5, 3, 2}, {0, 0, 3, 2}},  // clipped at the top-left
+        {{50, 30, 70, 50}, {50, 30, 60, 40}},                                  // clipped at the bottom-right
+        {{20, 20, 20, 30}, {0, 0, 0, 0}},                                      // empty: nothing drawn
+        {{30, 20, 20, 30}, {0, 0, 0, 0}},                                      // inverted: nothing drawn
     };
     for (const Case& c : cases) {
         Canvas canvas(60, 40, kPaper);
@@ -86,10 +83,10 @@ TEST(FillRectangle, PensOfEveryWidthOutlineInsideTheRectangleEvenWhenClipped) {
         Color penColor;
     };
     const Case cases[] = {
-        {{3, 4, 17, 13}, 0, kEdge},   {{3, 4, 17, 13}, 3, kEdge},  {{3, 4, 9, 9}, 4, kEdge},  // pen wider than half
-        {{-4, -3, 9, 8}, 2, kEdge},   {{12, 10, 30, 30}, 2, kEdge},                            // clipped both ways
-        {{5, 6, 6, 16}, 0, kEdge},    {{5, 6, 15, 7}, 2, kEdge},                               // 1 wide, 1 high
-        {{-2, 5, 25, 15}, 1, kInk},   {{7, 2, 8, 12}, 0, kInk},                                // pen and brush alike
+        {{3, 4, 17, 13}, 0, kEdge}, {{3, 4, 17, 13}, 3, kEdge},   {{3, 4, 9, 9}, 4, kEdge},  // pen wider than half
+        {{-4, -3, 9, 8}, 2, kEdge}, {{12, 10, 30, 30}, 2, kEdge},                            // clipped both ways
+        {{5, 6, 6, 16}, 0, kEdge},  {{5, 6, 15, 7}, 2, kEdge},                               // 1 wide, 1 high
+        {{-2, 5, 25, 15}, 1, kInk}, {{7, 2, 8, 12}, 0, kInk},                                // pen and brush alike
     };
     for (const Case& c : cases) {
         Canvas canvas(20, 16, kPaper);
@@ -105,8 +102,8 @@ TEST(FillRectangle, PensOfEveryWidthOutlineInsideTheRectangleEvenWhenClipped) {
                 const bool onEdge = x < c.rect.left + edge || x >= c.rect.right - edge || y < c.rect.top + edge ||
                                     y >= c.rect.bottom - edge;
                 const Color expected = !inside ? kPaper : onEdge ? c.penColor : kInk;
-                ASSERT_EQ(canvas.at(x, y), expected) << "rect " << c.rect.left << "," << c.rect.top << " pen "
-                                                     << c.penWidth << " at " << x << "," << y;
+                ASSERT_EQ(canvas.at(x, y), expected)
+                    << "rect " << c.rect.left << "," << c.rect.top << " pen " << c.penWidth << " at " << x << "," << y;
             }
         }
         selectBrush(canvas.surface(), oldBrush);

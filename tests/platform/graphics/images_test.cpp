@@ -116,8 +116,7 @@ TEST(WritePng, WritesPixelsThatReadBackTheSame) {
     EXPECT_EQ(w, 2);
     EXPECT_EQ(h, 2);
     const Color expected[] = {pixels[0], pixels[1], pixels[3], pixels[4]};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(rgb(read[i * 3], read[i * 3 + 1], read[i * 3 + 2]), expected[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rgb(read[i * 3], read[i * 3 + 1], read[i * 3 + 2]), expected[i]) << i;
     stbi_image_free(read);
     std::remove(path.c_str());
     EXPECT_FALSE(writePng("/nonexistent-dir/x.png", {pixels.data(), 2, 2, 3}));

@@ -29,7 +29,8 @@ TEST(LiveSet, FindsExactlyItsMembersThroughGrowthAndErasesInAnyOrder) {
             }
             ASSERT_EQ(live.size(), expected.size()) << "seed " << seed << " step " << step;
             if (step % 97 != 0) continue;
-            for (const char& c : pool) ASSERT_EQ(live.contains(&c), expected.contains(&c)) << "seed " << seed << " step " << step;
+            for (const char& c : pool)
+                ASSERT_EQ(live.contains(&c), expected.contains(&c)) << "seed " << seed << " step " << step;
         }
         EXPECT_FALSE(live.contains(nullptr));
     }

@@ -20,7 +20,8 @@ inline void putAt32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-inline std::vector<std::uint8_t> header(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t colors) {
+inline std::vector<std::uint8_t> header(std::int32_t width, std::int32_t height, std::uint16_t bits,
+                                        std::uint32_t colors) {
     std::vector<std::uint8_t> out;
     put32(out, 40);
     put32(out, static_cast<std::uint32_t>(width));

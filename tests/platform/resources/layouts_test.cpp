@@ -78,7 +78,7 @@ Bytes dialogBytes() {
     text(b, u"System");
     text(b, u"Dialog");
     testing::put16(b, 1);
-    testing::put16(b, 2);       // edit
+    testing::put16(b, 2);  // edit
     testing::put16(b, 1001);
     testing::put32(b, 0x50810400);
     testing::put32(b, 0);

@@ -61,7 +61,8 @@ std::string utf8(const std::u16string& text) {
         } else if (c < 0x10000) {
             unit(0xE0 | (c >> 12)), unit(0x80 | ((c >> 6) & 0x3F)), unit(0x80 | (c & 0x3F));
         } else {
-            unit(0xF0 | (c >> 18)), unit(0x80 | ((c >> 12) & 0x3F)), unit(0x80 | ((c >> 6) & 0x3F)), unit(0x80 | (c & 0x3F));
+            unit(0xF0 | (c >> 18)), unit(0x80 | ((c >> 12) & 0x3F)), unit(0x80 | ((c >> 6) & 0x3F)),
+                unit(0x80 | (c & 0x3F));
         }
     }
     return out;
@@ -112,7 +113,8 @@ TEST(ProgramResources, MenuBarsReadBackAsTheSourceGivesThem) {
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const MenuBarButton& got = bar->buttons[i];
             const json& want = buttons[i];
-            EXPECT_EQ((std::array<std::int64_t, 6>{got.image, got.command, got.state, got.style, got.labelString, got.subMenu}),
+            EXPECT_EQ((std::array<std::int64_t, 6>{got.image, got.command, got.state, got.style, got.labelString,
+                                                   got.subMenu}),
                       (std::array{number(want.at("image")), number(want.at("command")), number(want.at("state")),
                                   number(want.at("style")), number(want.at("label")), number(want.at("subMenu"))}))
                 << want.dump();
@@ -168,13 +170,15 @@ TEST(ProgramResources, DialogTemplatesReadBackAsTheSourceGivesThem) {
 }
 
 TEST(ProgramResources, ImagesAndIconLoadWhenTheImagesAreBuiltIn) {
-    if (findResource(kelvaroResources(), ResourceType::Bitmap, IDB_BACKGROUND).empty()) GTEST_SKIP() << "built without the images";
+    if (findResource(kelvaroResources(), ResourceType::Bitmap, IDB_BACKGROUND).empty())
+        GTEST_SKIP() << "built without the images";
     struct Case {
         std::int32_t id;
         std::int32_t width, height;
     };
     for (Case c : {Case{IDB_BACKGROUND, 240, 320}, Case{IDB_SPHERE_WHITE, 20, 20}, Case{IDB_SPHERE_GREEN, 20, 20},
-                   Case{IDB_SPHERE_RED, 20, 20}, Case{IDB_SPHERE_BLUE, 20, 20}, Case{IDB_TITLE, 235, 100}, Case{IDB_WIN, 200, 78}}) {
+                   Case{IDB_SPHERE_RED, 20, 20}, Case{IDB_SPHERE_BLUE, 20, 20}, Case{IDB_TITLE, 235, 100},
+                   Case{IDB_WIN, 200, 78}}) {
         std::string error;
         Bitmap* bitmap = loadBitmap(kelvaroResources(), c.id, &error);
         ASSERT_NE(bitmap, nullptr) << c.id << ": " << error;

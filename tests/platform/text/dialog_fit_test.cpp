@@ -21,13 +21,15 @@ TEST(DialogTexts, FitTheirControlsAndTheDialogsFitTheScreen) {
             // The control's own rectangle as the dialog lays it out: its position and its size
             // each converted from dialog units, which is not the same as converting its far edge.
             const std::int32_t left = dialogUnitsToPixelsX(control.x), top = dialogUnitsToPixelsY(control.y);
-            const Rect box{left, top, left + dialogUnitsToPixelsX(control.width), top + dialogUnitsToPixelsY(control.height)};
+            const Rect box{left, top, left + dialogUnitsToPixelsX(control.width),
+                           top + dialogUnitsToPixelsY(control.height)};
             EXPECT_LE(box.right, 240) << id << " control " << control.id;
             if (control.kind != ControlKind::Static || control.text.empty()) continue;
             // Drawn as the static control draws its text: wrapped, left-aligned, into its client area.
             testing::Canvas canvas(240, 320);
             const std::uint32_t noPrefix = (control.style & 0x0080u) != 0 ? kTextNoPrefix : 0u;
-            const std::int32_t used = drawText(canvas.surface(), box, control.text.c_str(), rgb(0, 0, 0), kTextLeft | kTextWrap | noPrefix);
+            const std::int32_t used =
+                drawText(canvas.surface(), box, control.text.c_str(), rgb(0, 0, 0), kTextLeft | kTextWrap | noPrefix);
             EXPECT_LE(used, box.height()) << id << ": \"" << std::string(control.text.begin(), control.text.end())
                                           << "\" needs " << used << " of " << box.height() << " pixels";
         }

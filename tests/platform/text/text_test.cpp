@@ -83,16 +83,16 @@ TEST(DrawText, WrapsAtSpacesAndDropsTheSpacesAtTheBreak) {
     const std::int32_t h = fontMetrics().height;
     struct Case {
         const char16_t* text;
-        std::int32_t width;   // of the box
+        std::int32_t width;  // of the box
         std::vector<const char16_t*> lines;
     };
     const Case cases[] = {
         {u"aa bb cc", textWidth(u"aa bb"), {u"aa bb", u"cc"}},
         {u"aa  bb", textWidth(u"aa "), {u"aa", u"bb"}},
         {u"aa bb", textWidth(u"aa bb"), {u"aa bb"}},
-        {u"wwwwww", textWidth(u"www"), {u"www", u"www"}},          // a word wider than the box is cut
-        {u"   aa bb", textWidth(u"   aa"), {u"   aa", u"bb"}},     // leading spaces stay
-        {u"aa\nbb cc", 200, {u"aa", u"bb cc"}},                    // line breaks
+        {u"wwwwww", textWidth(u"www"), {u"www", u"www"}},       // a word wider than the box is cut
+        {u"   aa bb", textWidth(u"   aa"), {u"   aa", u"bb"}},  // leading spaces stay
+        {u"aa\nbb cc", 200, {u"aa", u"bb cc"}},                 // line breaks
     };
     for (const Case& c : cases) {
         Canvas wrapped(120, 60, kPaper), byLine(120, 60, kPaper);
@@ -114,9 +114,11 @@ TEST(DrawText, AmpersandUnderlinesTheNextLetterUnlessNoPrefix) {
     drawText(plain.surface(), {0, 0, 60, 16}, u"File", kInk, 0);
     drawText(literal.surface(), {0, 0, 60, 16}, u"&File", kInk, kTextNoPrefix);
     const std::int32_t underline = fontMetrics().ascent + 1;
-    EXPECT_EQ(prefixed.count({0, underline, textWidth(u"F"), underline + 1}, kInk), textWidth(u"F")) << "F is underlined";
+    EXPECT_EQ(prefixed.count({0, underline, textWidth(u"F"), underline + 1}, kInk), textWidth(u"F"))
+        << "F is underlined";
     EXPECT_EQ(prefixed.count({textWidth(u"F"), underline, 60, underline + 1}, kInk),
-              plain.count({textWidth(u"F"), underline, 60, underline + 1}, kInk)) << "nothing else is";
+              plain.count({textWidth(u"F"), underline, 60, underline + 1}, kInk))
+        << "nothing else is";
     EXPECT_FALSE(samePixels(literal, plain));
 }
 
@@ -139,8 +141,10 @@ TEST(DrawText, StaysInsideTheBoxAndTheSurface) {
     std::int32_t inside = 0;
     for (std::int32_t y = 0; y < 40; ++y) {
         for (std::int32_t x = 0; x < 60; ++x) {
-            if (box.contains(x, y)) inside += c.at(x, y) != kPaper ? 1 : 0;
-            else ASSERT_EQ(c.at(x, y), kPaper) << x << "," << y;
+            if (box.contains(x, y))
+                inside += c.at(x, y) != kPaper ? 1 : 0;
+            else
+                ASSERT_EQ(c.at(x, y), kPaper) << x << "," << y;
         }
     }
     EXPECT_GT(inside, 0);

@@ -25,13 +25,12 @@ TEST_F(Stylus, ATapReachesTheDeepestWindowUnderItWithItsClientPoint) {
         Point client;
     };
     const std::vector<Case> cases = {
-        {{5, 30}, main, {5, 4}},          // just below the navigation bar
-        {{239, 319}, main, {239, 293}},   // the last pixel
-        {{25, 70}, panel, {5, 4}},
-        {{35, 80}, button, {5, 4}},       // panel (20, 66) + button (10, 10)
-        {{80, 76}, panel, {60, 10}},      // just right of the button, whose right edge is excluded
-        {{10, 240}, main, {10, 214}},     // under the hidden child
-        {{110, 240}, main, {110, 214}},   // under the disabled child
+        {{5, 30}, main, {5, 4}},                                     // just below the navigation bar
+        {{239, 319}, main, {239, 293}},                              // the last pixel
+        {{25, 70}, panel, {5, 4}},      {{35, 80}, button, {5, 4}},  // panel (20, 66) + button (10, 10)
+        {{80, 76}, panel, {60, 10}},     // just right of the button, whose right edge is excluded
+        {{10, 240}, main, {10, 214}},    // under the hidden child
+        {{110, 240}, main, {110, 214}},  // under the disabled child
     };
     for (const Case& c : cases) backend.add(HeadlessBackend::tap(c.screen.x, c.screen.y));
     clearEvents();
@@ -76,8 +75,8 @@ TEST_F(Stylus, ATapActivatesAndFocusesBeforeTheStylusDownUnlessNoActivate) {
     const WindowHandle keyboard = createWindow(exstyle::NoActivate | exstyle::TopMost, kProbeClass, u"Keys",
                                                style::Visible, 0, 240, 240, 80, 0, 0, 0, nullptr);
     ASSERT_EQ(activeWindow(), front) << "a no-activate window is shown without activation";
-    backend.add(HeadlessBackend::tap(5, 30));    // the field of the back window
-    backend.add(HeadlessBackend::tap(5, 300));   // the keyboard, over the front window
+    backend.add(HeadlessBackend::tap(5, 30));   // the field of the back window
+    backend.add(HeadlessBackend::tap(5, 300));  // the keyboard, over the front window
     clearEvents();
     runLoop();
     std::vector<Delivered> sequence;
@@ -88,13 +87,14 @@ TEST_F(Stylus, ATapActivatesAndFocusesBeforeTheStylusDownUnlessNoActivate) {
         }
         if (d.event == event::Close) break;
     }
-    EXPECT_THAT(sequence, ElementsAre(Delivered{front, event::Activate, 0, back},
-                                      Delivered{back, event::Activate, 1, front},
-                                      Delivered{front, event::FocusLost, field, 0},
-                                      Delivered{field, event::FocusGained, front, 0},
-                                      Delivered{field, event::StylusDown, 0, packPoint(5, 4)},
-                                      Delivered{keyboard, event::StylusDown, 0, packPoint(5, 60)}));
-    EXPECT_THAT(eventsTo(keyboard), ::testing::Not(::testing::Contains(::testing::Field(&Delivered::event, event::FocusGained))));
+    EXPECT_THAT(
+        sequence,
+        ElementsAre(Delivered{front, event::Activate, 0, back}, Delivered{back, event::Activate, 1, front},
+                    Delivered{front, event::FocusLost, field, 0}, Delivered{field, event::FocusGained, front, 0},
+                    Delivered{field, event::StylusDown, 0, packPoint(5, 4)},
+                    Delivered{keyboard, event::StylusDown, 0, packPoint(5, 60)}));
+    EXPECT_THAT(eventsTo(keyboard),
+                ::testing::Not(::testing::Contains(::testing::Field(&Delivered::event, event::FocusGained))));
 }
 
 using Focus = WindowFixture;
@@ -119,12 +119,11 @@ TEST_F(Focus, AModalDialogTakesTheFocusFromItsOwnerAndGivesItBack) {
     for (const Delivered& d : delivered) {
         if (d.event == event::FocusLost || d.event == event::FocusGained) focusEvents.push_back(d);
     }
-    EXPECT_THAT(focusEvents, ElementsAre(Delivered{main, event::FocusLost, 0, 0},
-                                         Delivered{dialog, event::FocusGained, 0, 0},
-                                         Delivered{dialog, event::FocusLost, field, 0},
-                                         Delivered{field, event::FocusGained, dialog, 0},
-                                         Delivered{field, event::FocusLost, main, 0},
-                                         Delivered{main, event::FocusGained, field, 0}));
+    EXPECT_THAT(
+        focusEvents,
+        ElementsAre(Delivered{main, event::FocusLost, 0, 0}, Delivered{dialog, event::FocusGained, 0, 0},
+                    Delivered{dialog, event::FocusLost, field, 0}, Delivered{field, event::FocusGained, dialog, 0},
+                    Delivered{field, event::FocusLost, main, 0}, Delivered{main, event::FocusGained, field, 0}));
 }
 
 TEST_F(Focus, ActivationRestoresTheLastFocusedWindowAndKeysFollowTheFocus) {
@@ -139,8 +138,8 @@ TEST_F(Focus, ActivationRestoresTheLastFocusedWindowAndKeysFollowTheFocus) {
     backend.add(HeadlessBackend::press('B'));
     clearEvents();
     runLoop();
-    EXPECT_THAT(eventsOf(event::KeyDown), ElementsAre(Delivered{second, event::KeyDown, 'A', 1},
-                                                      Delivered{field, event::KeyDown, 'B', 1}));
+    EXPECT_THAT(eventsOf(event::KeyDown),
+                ElementsAre(Delivered{second, event::KeyDown, 'A', 1}, Delivered{field, event::KeyDown, 'B', 1}));
 }
 
 TEST_F(Focus, BringingToFrontWithTheFlagRaisesTheOwnedDialogAndActivatesIt) {
@@ -194,8 +193,8 @@ TEST_F(NavigationBar, ItsOkSendsCommandOneToTheActiveWindow) {
     backend.add(HeadlessBackend::tap(230, 10));
     clearEvents();
     runLoop();
-    EXPECT_THAT(eventsOf(event::Command), ElementsAre(Delivered{dialog, event::Command, 1, 0},
-                                                      Delivered{main, event::Command, 1, 0}));
+    EXPECT_THAT(eventsOf(event::Command),
+                ElementsAre(Delivered{dialog, event::Command, 1, 0}, Delivered{main, event::Command, 1, 0}));
     EXPECT_THAT(eventsOf(event::StylusDown), IsEmpty()) << "the bar is the shell's";
 }
 

@@ -63,12 +63,16 @@ public:
     ScopedEnvironment(const char* name, const std::string* value) : name_(name) {
         const char* before = std::getenv(name);
         if (before != nullptr) before_ = before;
-        if (value != nullptr) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value != nullptr)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnvironment() {
-        if (before_) setenv(name_, before_->c_str(), 1);
-        else unsetenv(name_);
+        if (before_)
+            setenv(name_, before_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -270,7 +274,8 @@ TEST_F(SingleInstance, MalformedRequestsGetNoAnswerAndChangeNothing) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, endpoint().c_str(), sizeof(address.sun_path) - 1);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return std::string("no connection");
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            return std::string("no connection");
         send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         pollfd p{fd, POLLIN, 0};
         char reply[4] = {};
@@ -305,10 +310,7 @@ TEST_F(SingleInstance, TheStaleEndpointOfAKilledCopyBlocksNothing) {
     ASSERT_GE(asker, 0);
     if (asker == 0) {
         const Request query{Action::Query, kProbeClass, u"Running"};
-        _exit(instance::ask("instance-test", query, 3000) ==
-                      instance::Answer::Yes
-                  ? 0
-                  : 1);
+        _exit(instance::ask("instance-test", query, 3000) == instance::Answer::Yes ? 0 : 1);
     }
     backend.add(HeadlessBackend::pause(300));
     backend.add(HeadlessBackend::pause(300));

@@ -68,9 +68,9 @@ TEST_F(Lifecycle, DestroyTakesOwnedWindowsFirstThenTheWindowThenItsChildren) {
     ASSERT_EQ(ownerOf(dialog), main);
     clearEvents();
     ASSERT_TRUE(destroyWindow(main));
-    EXPECT_THAT(eventsOf(event::Destroy), ElementsAre(Delivered{dialog, event::Destroy, 0, 0},
-                                                      Delivered{main, event::Destroy, 0, 0},
-                                                      Delivered{child, event::Destroy, 0, 0}));
+    EXPECT_THAT(eventsOf(event::Destroy),
+                ElementsAre(Delivered{dialog, event::Destroy, 0, 0}, Delivered{main, event::Destroy, 0, 0},
+                            Delivered{child, event::Destroy, 0, 0}));
     for (WindowHandle w : {main, child, dialog}) EXPECT_FALSE(isWindow(w));
     EXPECT_FALSE(destroyWindow(main)) << "a second destroy is refused";
     EXPECT_EQ(activeWindow(), 0u);

@@ -60,7 +60,8 @@ int main() {
                     static_cast<unsigned>(input.character));
         if (input.kind == InputEvent::Kind::StylusDown) {
             // A white pixel where the stylus came down shows that later frames reach the canvas.
-            picture[static_cast<std::size_t>(input.y * platform::kScreenWidth + input.x)] = platform::rgb(255, 255, 255);
+            picture[static_cast<std::size_t>(input.y * platform::kScreenWidth + input.x)] =
+                platform::rgb(255, 255, 255);
             backend.present(picture.data());
         }
         if (input.kind == InputEvent::Kind::KeyDown && input.key == 0x1B) return 0;
