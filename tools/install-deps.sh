@@ -4,7 +4,7 @@
 set -eu
 declare -A groups=(
   [build]="cmake g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libstb-dev scdoc liblcms2-dev
-          python3"
+          python3 clang-format"
   [play]="libsdl2-dev libx11-dev"
   [test]="libsdl2-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev fonts-dejavu-extra
          desktop-file-utils appstream man-db dpkg-dev file lintian"
