@@ -8,19 +8,12 @@
 #include "core/generator.h"
 #include "core/random_source.h"
 #include "solver/par.h"
+#include "board_of.h"
 
 namespace {
 
 using core::Board;
 using core::Tile;
-
-Board boardOf(std::int32_t n, const std::vector<Tile>& tiles) {
-    Board b;
-    b.gridSide = n;
-    b.rows.assign(static_cast<std::size_t>(n), std::vector<Tile>(static_cast<std::size_t>(n)));
-    for (std::int32_t i = 0; i < n * n; ++i) b.at(i % n, i / n) = tiles[static_cast<std::size_t>(i)];
-    return b;
-}
 
 // The par over all 4^(n*n) ways to turn the tiles, none when no way matches everywhere.
 std::optional<std::int32_t> bruteForcePar(const Board& board) {

@@ -13,20 +13,13 @@
 #include "solver/bound.h"
 #include "solver/greedy.h"
 #include "solver/model.h"
+#include "board_of.h"
 
 namespace {
 
 using core::Board;
 using core::Tile;
 using solver::SolveResult;
-
-Board boardOf(std::int32_t n, const std::vector<Tile>& tiles) {
-    Board b;
-    b.gridSide = n;
-    b.rows.assign(static_cast<std::size_t>(n), std::vector<Tile>(static_cast<std::size_t>(n)));
-    for (std::int32_t i = 0; i < n * n; ++i) b.at(i % n, i / n) = tiles[static_cast<std::size_t>(i)];
-    return b;
-}
 
 // Every edge drawn at random: most such boards with three or four colors have no perfect arrangement.
 Board randomBoard(std::int32_t n, std::int32_t colors, std::mt19937& rng) {
