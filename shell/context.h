@@ -24,8 +24,13 @@ struct ShellContext {
     platform::ActivationInfo activation{};
     // The tile last turned by a tap, a key or a hint in this game: where the cursor first shows.
     std::optional<core::GridCell> lastTurnedTile;
-    // The tile under a stylus press not yet lifted nor held long enough to turn it.
-    std::optional<core::GridCell> pressedTile;
+    // A stylus press on a tile, not yet lifted nor held long enough: its tile, and the length
+    // of the history once its tap was recorded, which tells that the tap is still the last move.
+    struct Press {
+        core::GridCell tile;
+        std::size_t historyLength = 0;
+    };
+    std::optional<Press> press;
     // The cursor, Hint's frame and the marks switch: decided here, handed to every frame.
     render::FrameView view;
 

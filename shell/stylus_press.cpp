@@ -11,48 +11,51 @@
 namespace shell {
 namespace {
 
-std::optional<core::GridCell>& pressedTile() { return shellContext().pressedTile; }
+std::optional<ShellContext::Press>& thePress() { return shellContext().press; }
 
-// Ends the press: no timer, and the stylus free for the other windows again.
+// Ends the timed part of the press; the stylus stays with this window until it lifts.
 void endPress(platform::WindowHandle window) {
     platform::stopTimer(window, kLongPressTimer);
-    pressedTile().reset();
+    thePress().reset();
+}
+
+// The stylus free for the other windows again, if this window held it.
+void releaseFrom(platform::WindowHandle window) {
+    if (platform::stylusCapture() == window) platform::releaseStylus();
 }
 
 }  // namespace
 
 void pressAt(platform::WindowHandle window, std::uint32_t packedPoint) {
     endPress(window);
-    const core::Game& game = core::theGame();
     const platform::Point point = platform::unpackPoint(packedPoint);
-    const auto tile =
-        game.state == core::GameState::Playing ? core::hitTestTap(game.board, point.x, point.y) : std::nullopt;
-    if (!tile) {
-        tapAt(packedPoint, core::kClockwise);
-        return;
-    }
-    frameView().cursorTile.reset();
-    pressedTile() = tile;
+    const auto tile = gameInPlay() ? core::hitTestTap(core::theGame().board, point.x, point.y) : std::nullopt;
+    tapAt(packedPoint, core::kClockwise);
+    if (!tile) return;
+    thePress() = ShellContext::Press{*tile, core::theHistory().done};
     // The lift reaches this window wherever it happens, so the press always ends.
     platform::captureStylus(window);
     platform::startTimer(window, kLongPressTimer, kLongPressMs);
 }
 
 void liftPress(platform::WindowHandle window) {
-    platform::releaseStylus();
-    const auto tile = pressedTile();
+    releaseFrom(window);
     endPress(window);
-    if (tile) turnTile(*tile, core::kClockwise);
 }
 
 void holdPress(platform::WindowHandle window) {
-    const auto tile = pressedTile();
+    const auto press = thePress();
     endPress(window);
-    if (tile) turnTile(*tile, core::kAnticlockwise);
+    core::History& history = core::theHistory();
+    // Only while the tap is still the game's last move: a key turn, an undo or the win that
+    // came in between leave the press as the tap it was.
+    if (!press || !gameInPlay() || history.done != press->historyLength || history.turns.size() != history.done) return;
+    core::undoMove(core::theGame().board, history);
+    turnTile(press->tile, core::kAnticlockwise);
 }
 
 void dropPress(platform::WindowHandle window) {
-    if (pressedTile()) platform::releaseStylus();
+    releaseFrom(window);
     endPress(window);
 }
 

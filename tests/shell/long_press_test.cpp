@@ -1,5 +1,5 @@
-// Pressing a tile: let go within half a second it turns clockwise as the stylus lifts; held
-// half a second it turns anticlockwise at that moment, once, whenever the stylus lifts.
+// Pressing a tile: the stylus-down turns it clockwise at once; held half a second it stands a
+// quarter turn anticlockwise of where it began, at that moment, once, as one move.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -36,7 +36,7 @@ void startDistinctGame(Script& script) {
     });
 }
 
-TEST(LongPress, AShortPressTurnsClockwiseOnTheLiftAndAHeldOneAnticlockwiseAtHalfASecond) {
+TEST(LongPress, APressTurnsClockwiseAtOnceAndAHeldOneAnticlockwiseAtHalfASecond) {
     struct Case {
         const char* name;
         std::uint64_t heldMs;
@@ -44,8 +44,8 @@ TEST(LongPress, AShortPressTurnsClockwiseOnTheLiftAndAHeldOneAnticlockwiseAtHalf
         std::int32_t turnsAfter;
     };
     const Case cases[] = {
-        {"a quick tap", 0, 0, 1},
-        {"held just short of half a second", 499, 0, 1},
+        {"a quick tap", 0, 1, 1},
+        {"held just short of half a second", 499, 1, 1},
         {"held half a second", 500, 3, 3},
         {"held two seconds: still one turn", 2000, 3, 3},
     };
@@ -65,6 +65,25 @@ TEST(LongPress, AShortPressTurnsClockwiseOnTheLiftAndAHeldOneAnticlockwiseAtHalf
         });
         EXPECT_EQ(runScript(script).exitCode, 0);
     }
+}
+
+// A move made while the stylus is held (here an undo of the tap) leaves the hold nothing to
+// turn: the tap it would have replaced is no longer the last move.
+TEST(LongPress, AMoveWhileHeldLeavesThePressAsATap) {
+    Script script;
+    startDistinctGame(script);
+    const platform::Point tile = headless_run::tileCentre(4, 1, 2);
+    script.push_back(HeadlessBackend::stylusDown(tile.x, tile.y));
+    script.push_back(HeadlessBackend::advance(100));
+    headless_run::pressHolding(script, {platform::key::Control}, 'Z');
+    script.push_back(HeadlessBackend::advance(1000));
+    script.push_back(HeadlessBackend::stylusUp(tile.x, tile.y));
+    headless_run::wait(script, 1000);
+    check(script, [&] {
+        EXPECT_EQ(core::theGame().board, distinctBoard());
+        EXPECT_EQ(core::theHistory().done, 0u);
+    });
+    EXPECT_EQ(runScript(script).exitCode, 0);
 }
 
 // The lift ends the press wherever it happens: over the menu bar it neither leaves the press

@@ -2,8 +2,9 @@
 # The menu bar's icon buttons in a real window under Xvfb: on the title screen the greyed
 # buttons change nothing; in a 5 x 5 game a tap turns a tile, Undo gives back the grid's pixels
 # from before the tap, Redo those from after it, Start over those of the game's first frame,
-# and Marks shows the marks and hides them again; a tile held half a second turns at once,
-# before the lift, and anticlockwise: one tap more puts it back.
+# and Marks shows the marks and hides them again; a tile pressed turns at once, and held half
+# a second stands a quarter turn anticlockwise of where it was, before the lift: one tap more
+# puts it back.
 #   bar_buttons_test.sh KELVARO
 set -eu
 program=$1
@@ -70,13 +71,17 @@ echo "Marks showed and hid the marks"
 shot before-hold
 x=$(( 60 + 30 * turned )); y=99
 xdotool mousemove --window "$wid" $(( x * scale + scale / 2 )) $(( y * scale + scale / 2 )) mousedown 1
-held() { other_grid before-hold held; }
-poll held || { xdotool mouseup 1; fail "a tile held half a second did not turn while held"; }
+pressed() { other_grid before-hold pressed; }
+poll pressed || { xdotool mouseup 1; fail "a press did not turn its tile"; }
+# Well past the half second, the hold has turned the tile; the lift changes nothing more.
+sleep 2; shot held
 xdotool mouseup 1
+lifted() { same_grid held lifted; }
+poll lifted || fail "the lift after a hold turned the tile again"
 tap $x $y
 back() { same_grid before-hold back; }
-poll back || fail "a tap after the hold did not put the tile back: the hold did not turn it once anticlockwise"
-echo "a tile held half a second turned anticlockwise at once"
+poll back || fail "a tap after the hold did not put the tile back: the hold did not leave it a quarter turn anticlockwise"
+echo "a tile held half a second turned anticlockwise, before the lift"
 
 quit_with_ctrl_q
 wait_exit "$app" 10; app=""
