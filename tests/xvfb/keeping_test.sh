@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A game kept across runs in a real window under Xvfb, with the test's own state, config and
 # runtime folders: a 5 x 5 game of four colors and a few taps, then the program ended by
-# Ctrl+Q, SIGTERM and SIGHUP in turn; each time the next start shows the continue line over
+# Ctrl+Q, SIGTERM, SIGHUP and the window's close (as a window manager's close button sends
+# it) in turn; each time the next start shows the continue line over
 # the title, a tap continues the game with the grid's very pixels and its moves, and Main >
 # New Game opens with 5 and 4.
-#   keeping_test.sh KELVARO
+#   keeping_test.sh KELVARO CLOSE_WINDOW
 set -eu
 program=$1
+close_window=$2
 . "$(dirname "$0")/xvfb-session.sh" xdotool import convert compare
 . "$(dirname "$0")/game-window.sh" "$program"
 
@@ -38,9 +40,10 @@ start_again() {
   poll line_shown || fail "$1: no continue line on the title"
 }
 
-for ending in ctrl+q SIGTERM SIGHUP; do
+for ending in ctrl+q SIGTERM SIGHUP close; do
   case $ending in
     ctrl+q) quit_with_ctrl_q ;;
+    close) "$close_window" "$wid" || fail "the close request could not be sent" ;;
     *) kill -"$ending" "$app" ;;
   esac
   wait_exit "$app" 10; app=""
@@ -58,4 +61,4 @@ for ending in ctrl+q SIGTERM SIGHUP; do
   xdotool key --window "$wid" Escape
   echo "$ending: the game continued as it stood, New Game offered 5 and 4"
 done
-echo "PASS: a game kept across Ctrl+Q, SIGTERM and SIGHUP"
+echo "PASS: a game kept across Ctrl+Q, SIGTERM, SIGHUP and the window's close"
