@@ -2,6 +2,7 @@
 // quarter turn anticlockwise of where it began, at that moment, once, as one move.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/board.h"
@@ -67,41 +68,43 @@ TEST(LongPress, APressTurnsClockwiseAtOnceAndAHeldOneAnticlockwiseAtHalfASecond)
     }
 }
 
-// A move made while the stylus is held (here an undo of the tap) leaves the hold nothing to
-// turn: the tap it would have replaced is no longer the last move.
-TEST(LongPress, AMoveWhileHeldLeavesThePressAsATap) {
-    Script script;
-    startDistinctGame(script);
-    const platform::Point tile = headless_run::tileCentre(4, 1, 2);
-    script.push_back(HeadlessBackend::stylusDown(tile.x, tile.y));
-    script.push_back(HeadlessBackend::advance(100));
-    headless_run::pressHolding(script, {platform::key::Control}, 'Z');
-    script.push_back(HeadlessBackend::advance(1000));
-    script.push_back(HeadlessBackend::stylusUp(tile.x, tile.y));
-    headless_run::wait(script, 1000);
-    check(script, [&] {
-        EXPECT_EQ(core::theGame().board, distinctBoard());
-        EXPECT_EQ(core::theHistory().done, 0u);
-    });
-    EXPECT_EQ(runScript(script).exitCode, 0);
-}
-
-// The lift ends the press wherever it happens: over the menu bar it neither leaves the press
-// to turn the tile later nor reaches the bar's buttons.
-TEST(LongPress, ALiftOffTheGridStillEndsThePress) {
-    Script script;
-    startDistinctGame(script);
-    const platform::Point tile = headless_run::tileCentre(4, 1, 2);
-    script.push_back(HeadlessBackend::stylusDown(tile.x, tile.y));
-    script.push_back(HeadlessBackend::advance(100));
-    script.push_back(HeadlessBackend::stylusMove(132, 307));
-    script.push_back(HeadlessBackend::stylusUp(132, 307));  // over Undo
-    headless_run::wait(script, 1000);
-    check(script, [&] {
-        EXPECT_EQ(core::theGame().board, turned(distinctBoard(), 1));
-        EXPECT_EQ(core::theHistory().done, 1u);
-    });
-    EXPECT_EQ(runScript(script).exitCode, 0);
+// What happens between the stylus-down and the half second ends the press as the tap it was:
+// a move made meanwhile (an undo of the tap) leaves the hold nothing to replace, and a lift
+// over the menu bar neither leaves the press to turn the tile later nor reaches Undo.
+TEST(LongPress, APressEndedBeforeHalfASecondStaysATap) {
+    struct Case {
+        const char* name;
+        std::function<void(Script&)> meanwhile;
+        std::int32_t turnsAfter;
+        std::size_t movesDone;
+    };
+    const Case cases[] = {
+        {"an undo while held",
+         [](Script& script) { headless_run::pressHolding(script, {platform::key::Control}, 'Z'); }, 0, 0},
+        {"a lift over Undo",
+         [](Script& script) {
+             script.push_back(HeadlessBackend::stylusMove(132, 307));
+             script.push_back(HeadlessBackend::stylusUp(132, 307));
+         },
+         1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script script;
+        startDistinctGame(script);
+        const platform::Point tile = headless_run::tileCentre(4, 1, 2);
+        script.push_back(HeadlessBackend::stylusDown(tile.x, tile.y));
+        script.push_back(HeadlessBackend::advance(100));
+        c.meanwhile(script);
+        script.push_back(HeadlessBackend::advance(1000));
+        script.push_back(HeadlessBackend::stylusUp(tile.x, tile.y));
+        headless_run::wait(script, 1000);
+        check(script, [&] {
+            EXPECT_EQ(core::theGame().board, turned(distinctBoard(), c.turnsAfter));
+            EXPECT_EQ(core::theHistory().done, c.movesDone);
+        });
+        EXPECT_EQ(runScript(script).exitCode, 0);
+    }
 }
 
 }  // namespace
