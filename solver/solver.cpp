@@ -37,6 +37,7 @@
 #include <limits>
 
 #include "solver/bound.h"
+#include "solver/dominance.h"
 #include "solver/frontier.h"
 #include "solver/greedy.h"
 #include "solver/model.h"
@@ -179,6 +180,7 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
             all.cells.push_back(static_cast<std::int32_t>(t));
             all.allowed.push_back(allOptions(model.tiles[t]));
         }
+        dropDominated(model, all.allowed, limits.deadline);
     }
     if (firstRunPays) {
         FrontierBounds first;
@@ -232,6 +234,7 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
             ++limit;
             continue;
         }
+        dropDominated(model, within.allowed, limits.deadline);  // the narrower sets let more go
         // Within the limit, and no dearer than the arrangement held when that is within it too,
         // so that its turns prune as well.
         bounded.upperBound = (limit + 1) * model.mismatchWeight - 1;
@@ -260,7 +263,8 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
 
 // The bytes the solver itself takes besides the frontier program and the bound: the model, the
 // option sets, three arrangements (held, found, compared), the labels of groups, the queue of
-// the quick arrangement's improvement and the answer's turns.
+// the quick arrangement's improvement, with its marks (dropping dominated options later takes
+// a queue and marks of the same size), and the answer's turns.
 std::int64_t solverBytes(std::int64_t tiles, std::int64_t side) {
     const auto perTile =
         static_cast<std::int64_t>(sizeof(std::uint16_t) + 4 * sizeof(std::uint8_t) + 3 * sizeof(std::int32_t) + 1);
