@@ -145,9 +145,14 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
                            std::int64_t bytes, std::int32_t known) {  // bytes 0: no cap
     constexpr std::int64_t kGuidedBeam = 4096;
     // Steps of the bound: enough for the boards a first bounded run proves, then many more for
-    // those where it outgrows its room (on random 20 x 20 boards with four colours 5,000 steps
-    // take the bound 0.1 to 0.4 higher than 400, and within 0.06 of where 10,000 take it).
+    // those where it outgrows its room, and for all boards from kThoroughFromSide on (on random
+    // 20 x 20 boards with four colours 5,000 steps take the bound 0.1 to 0.4 higher than 400,
+    // and within 0.06 of where 10,000 take it).
     constexpr int kQuickBoundSteps = 400, kThoroughBoundSteps = 5000;
+    // From this side on the quick bound's runs at the minimum mostly outgrow their room and are
+    // run again after the thorough one: on random 20 x 20 and 24 x 24 boards with four colours,
+    // the thorough one first took the median CPU time to 0.71 and 0.58 of what it was.
+    constexpr std::int32_t kThoroughFromSide = 18;
     // Words of frontier times tiles times the first run's room past which it would take a
     // second or more, and would not beat the quick arrangement held by enough to pay for it.
     constexpr std::int64_t kMostFirstRunWork = std::int64_t{1} << 24;
@@ -197,8 +202,9 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     }
     if (late() || rowColumnBoundBytes(tiles, false) > budget) return {false, known};
     const std::int32_t held = mismatchesOf(model, choice);
-    RowColumnBound bound =
-        rowColumnBound(model, held, withTables ? shareOfTimeLeft(2) : limits.deadline, withTables, kQuickBoundSteps);
+    bool refined = withTables && model.n >= kThoroughFromSide;
+    RowColumnBound bound = rowColumnBound(model, held, withTables ? shareOfTimeLeft(2) : limits.deadline, withTables,
+                                          refined ? kThoroughBoundSteps : kQuickBoundSteps);
     known = std::min(held, std::max(known, static_cast<std::int32_t>(std::max(0.0, std::ceil(bound.value - 1e-6)))));
     if (bound.excess.empty()) return {false, known};
 
@@ -214,7 +220,6 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
         keepBetter(model, choice, solveRegion(model, all, choice, bounded));
         bounded.maxLayerStates = limits.maxFrontierStates;
     };
-    bool refined = false;
     std::int32_t limit = known;
     while (limit <= held) {
         if (late()) return {false, limit};
