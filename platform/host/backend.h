@@ -45,7 +45,8 @@ struct InputEvent {
         CloseRequest,
         AlternateDown,
         HostHidden,
-        HostShown
+        HostShown,
+        DescriptorReady  // the watched descriptor is readable
     };
     Kind kind = Kind::StylusDown;
     std::int32_t x = 0;  // screen point, for the stylus and the alternate button
@@ -77,7 +78,7 @@ public:
     // leaves these to the program.
     virtual void claimControlKeys(std::span<const std::uint32_t> /*virtualKeys*/) {}
     // A descriptor the window system needs served (the single-instance endpoint): waitForInput
-    // returns early (false) when it becomes readable, or at least every few hundred ms. -1: none.
+    // delivers DescriptorReady while it is readable, and nothing for it otherwise. -1: none.
     virtual void watchDescriptor(int /*descriptor*/) {}
     // Which copies of the program can find each other across processes: "" for every copy of
     // the user's session; a backend may keep its copies apart (see the headless backend).

@@ -75,7 +75,9 @@ public:
     void serve(const std::function<bool(const Request&)>& handler);
     // Gives up the lock and removes the socket.
     void close();
-    // Readable when serve() has work; -1 while nothing is claimed.
+    // Readable exactly while serve() has work: a peer connecting or sending, or a client whose
+    // time is up; quiet otherwise, so that the program can sleep on it. -1 while nothing is
+    // claimed.
     int descriptor() const;
     const std::u16string& className() const;
     const std::string& problem() const;

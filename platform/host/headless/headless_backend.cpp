@@ -150,7 +150,12 @@ bool HeadlessBackend::takeStep(std::uint64_t deadlineMs) {
                 pollfd watched{watched_, POLLIN, 0};
                 const int ready = poll(&watched, watched_ >= 0 ? 1 : 0, waitMs);
                 if (ready == 1 && (watched.revents & POLLNVAL) != 0) watched_ = -1;
-                if (ready == 1) return false;  // the window system serves the endpoint and comes back
+                if (ready == 1) {
+                    InputEvent input;
+                    input.kind = InputEvent::Kind::DescriptorReady;
+                    queue(input);
+                    return false;  // the window system serves the endpoint and comes back
+                }
                 if (steadyMs() < pauseEndReal_) return false;
             }
             pauseEndReal_ = 0;
@@ -210,7 +215,7 @@ bool HeadlessBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
         // Steps wait until the program is idle: nothing due now.
         if (deadlineMs <= now_) return false;
         if (!script_.empty()) {
-            if (!takeStep(deadlineMs)) return false;
+            if (!takeStep(deadlineMs) && pendingNext_ == pending_.size()) return false;
             continue;
         }
         if (closedAtMs_ == 0) {

@@ -1,6 +1,8 @@
 // The single-instance lock (flock on a file: the kernel drops it when its holder ends, so no
 // stale lock survives a crash) and the endpoint, served without ever blocking: every client's
-// bytes are kept across turns until its request is whole, and overdue clients are dropped.
+// bytes are kept across turns until its request is whole, and overdue clients are dropped. One
+// descriptor, readable only when there is work (a peer connecting or sending, or a client
+// overdue), lets the program sleep while nobody asks.
 #include "platform/host/instance_endpoint.h"
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -78,7 +81,8 @@ struct Endpoint::State {
     int lock = -1;
     int listener = -1;
     int poller = -1;
-    pid_t owner = 0;  // a forked child closing its copy leaves the parent's socket alone
+    int overdue = -1;  // a timer that expires when the oldest client's time is up
+    pid_t owner = 0;   // a forked child closing its copy leaves the parent's socket alone
     std::u16string className;
     std::string problem;
     std::vector<Client> clients;
@@ -120,17 +124,39 @@ struct Endpoint::State {
         umask(previous);
         if (bound != 0 || ::listen(listener, kBacklog) != 0) return false;
         poller = epoll_create1(EPOLL_CLOEXEC);
-        epoll_event interest{};
-        interest.events = EPOLLIN;
-        interest.data.fd = listener;
-        return poller >= 0 && epoll_ctl(poller, EPOLL_CTL_ADD, listener, &interest) == 0;
+        overdue = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (poller < 0 || overdue < 0) return false;
+        for (const int fd : {listener, overdue}) {
+            epoll_event interest{};
+            interest.events = EPOLLIN;
+            interest.data.fd = fd;
+            if (epoll_ctl(poller, EPOLL_CTL_ADD, fd, &interest) != 0) return false;
+        }
+        return true;
+    }
+
+    // The timer set for the oldest client's deadline (they arrive in order), or stopped.
+    void armForOldest() {
+        std::uint64_t expirations = 0;
+        (void)!read(overdue, &expirations, sizeof(expirations));  // a timer that fired stops being readable
+        itimerspec due{};
+        if (!clients.empty()) {
+            // steady_clock is CLOCK_MONOTONIC; a zero time would stop the timer, not fire it.
+            const auto ns =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(clients.front().deadline.time_since_epoch())
+                    .count();
+            due.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+            due.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+            if (ns <= 0) due.it_value.tv_nsec = 1;
+        }
+        timerfd_settime(overdue, TFD_TIMER_ABSTIME, &due, nullptr);
     }
 
     void release() {
         for (const Client& c : clients) ::close(c.fd);
         clients.clear();
         if (listener >= 0 && owner == getpid()) unlinkat(place.folder, place.socketName.c_str(), 0);
-        for (int* fd : {&listener, &poller, &lock}) {
+        for (int* fd : {&listener, &poller, &overdue, &lock}) {
             if (*fd >= 0) ::close(*fd);
             *fd = -1;
         }
@@ -203,6 +229,7 @@ void Endpoint::serve(const std::function<bool(const Request&)>& handler) {
         }
         ++i;
     }
+    s.armForOldest();
     for (auto& [fd, request] : whole) {
         const char answer = handler(request) ? kYes : kNo;
         send(fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);

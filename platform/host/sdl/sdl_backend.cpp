@@ -24,8 +24,8 @@ namespace platform {
 
 namespace {
 
-// How often a watched descriptor is looked at while no timer is due sooner: SDL cannot wait on
-// it, and a frame period is quick enough for another copy's question.
+// How often a watched descriptor is looked at while no timer is due sooner, where SDL waits (not
+// on X11): SDL cannot wait on it, and a frame period is quick enough for another copy's question.
 constexpr std::uint32_t kDescriptorPollMs = 50;
 constexpr std::uint64_t kLongestWaitMs = 1u << 30;
 // SDL turns SIGTERM and SIGINT into a quit event; one that lands just before the wait on the
@@ -151,6 +151,17 @@ struct SdlBackend::Host {
     int watched = -1;
     int displayConnection = -1;  // the X server's socket, when SDL shows the window through X11
     std::deque<InputEvent> queued;
+
+    // Queues DescriptorReady for the watched descriptor's poll result, if it is readable; one
+    // that is no longer open is watched no more.
+    bool takeWatchedReady(short revents) {
+        if ((revents & POLLNVAL) != 0) watched = -1;
+        if ((revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
+        InputEvent input;
+        input.kind = InputEvent::Kind::DescriptorReady;
+        queued.push_back(input);
+        return true;
+    }
 
     // Where the screen lands in the renderer's output (pixels) and its whole scale factor.
     SDL_Rect screenArea() const {
@@ -368,8 +379,11 @@ std::uint64_t SdlBackend::nowMs() { return SDL_GetTicks64(); }
 // itself with an event sent to the window over a second display connection, and one sent for
 // the key that ended the program can reach the server after the window is gone; the error it
 // earns ended the process with 1 when SDL closed that connection.
+// A wake costs one look at SDL's queues (which reads the socket) on entry, where Xlib may hold
+// events read during other calls, and after that only when the socket has something to read.
 bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
     Host& h = *host_;
+    bool lookInSdl = true;
     for (;;) {
         if (closeSignalled != 0) {
             closeSignalled = 0;
@@ -382,35 +396,38 @@ bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
             h.queued.pop_front();
             return true;
         }
-        const std::uint64_t now = nowMs();
         SDL_Event e;
-        int got = 0;
-        if (h.displayConnection >= 0) {
-            if (SDL_PollEvent(&e) != 0) {  // reads and flushes the connection
+        if (h.displayConnection < 0) {
+            const std::uint64_t now = nowMs();
+            int got = 0;
+            if (deadlineMs <= now) {
+                got = SDL_PollEvent(&e);
+            } else {
+                std::uint64_t waitMs = deadlineMs - now;
+                if (h.watched >= 0) waitMs = std::min<std::uint64_t>(waitMs, kDescriptorPollMs);
+                got = waitMs >= kLongestWaitMs ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(waitMs));
+            }
+            if (got != 0) {
                 h.translate(e);
                 continue;
             }
-            if (deadlineMs <= now) return false;
-            pollfd sources[2] = {{h.displayConnection, POLLIN, 0}, {h.watched, POLLIN, 0}};
-            const std::uint64_t waitMs = std::min<std::uint64_t>(deadlineMs - now, kLongestPollMs);
-            if (poll(sources, h.watched >= 0 ? 2 : 1, static_cast<int>(waitMs)) > 0 && sources[1].revents != 0 &&
-                h.watched >= 0) {
-                return false;
-            }
+            pollfd watched{h.watched, POLLIN, 0};
+            if (h.watched >= 0 && poll(&watched, 1, 0) > 0 && h.takeWatchedReady(watched.revents)) continue;
+            if (deadlineMs <= nowMs()) return false;
             continue;
         }
-        if (deadlineMs <= now) {
-            got = SDL_PollEvent(&e);
-        } else {
-            std::uint64_t waitMs = deadlineMs - now;
-            if (h.watched >= 0) waitMs = std::min<std::uint64_t>(waitMs, kDescriptorPollMs);
-            got = waitMs >= kLongestWaitMs ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(waitMs));
-        }
-        if (got != 0) {
+        if (lookInSdl && SDL_PollEvent(&e) != 0) {
             h.translate(e);
             continue;
         }
-        if (deadlineMs <= nowMs() || h.watched >= 0) return false;
+        const std::uint64_t now = nowMs();
+        if (deadlineMs <= now) return false;
+        pollfd sources[2] = {{h.displayConnection, POLLIN, 0}, {h.watched, POLLIN, 0}};
+        const std::uint64_t waitMs = std::min<std::uint64_t>(deadlineMs - now, kLongestPollMs);
+        const int ready = poll(sources, h.watched >= 0 ? 2 : 1, static_cast<int>(waitMs));
+        if (ready > 0 && h.watched >= 0 && h.takeWatchedReady(sources[1].revents)) continue;
+        // A signal cuts the wait short: SDL's quit event for it is made when its queues are looked at.
+        lookInSdl = ready != 0;
     }
 }
 

@@ -109,6 +109,7 @@ bool messageFromInput(const InputEvent& input, Message* message) {
             *message = Message{s.mainWindow, event::HostVisibility, shown ? 1u : 0u, 0, time};
             return s.mainWindow != 0;
         }
+        case InputEvent::Kind::DescriptorReady: serveInstanceRequests(); return false;
         case InputEvent::Kind::CloseRequest:
             if (s.mainWindow == 0) {
                 postQuit(0);

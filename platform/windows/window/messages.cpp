@@ -101,7 +101,6 @@ bool getMessage(Message* message) {
             if (message->window != 0 && !isWindow(message->window)) continue;
             return true;
         }
-        serveInstanceRequests();
         if (s.screenChanged && backend.nowMs() >= s.lastPresentMs + kMaxFrameDelayMs) present();
         InputEvent input;
         Message paint;

@@ -174,6 +174,45 @@ TEST(InstanceLock, OnlyOneClaimHoldsAndItEndsWithItsHolder) {
     std::filesystem::remove_all(runtime);
 }
 
+// The program sleeps on the endpoint's descriptor, so it must be readable exactly while there is
+// work: quiet while nobody asks, readable when a peer connects, and, for a peer that connects
+// and says nothing, readable again once its time is up, quiet after it has been dropped.
+TEST(InstanceEndpoint, ItsDescriptorIsReadableOnlyWhileThereIsWork) {
+    const std::string runtime = ::testing::TempDir() + "kelvaro-ready-" + std::to_string(getpid());
+    std::filesystem::create_directories(runtime);
+    chmod(runtime.c_str(), 0700);
+    const ScopedEnvironment runtimeEnv("XDG_RUNTIME_DIR", &runtime);
+    instance::Endpoint endpoint;
+    ASSERT_EQ(endpoint.claim("ready-test", u"KELVARO"), instance::Claim::Claimed);
+    auto readableWithin = [&](int ms) {
+        pollfd p{endpoint.descriptor(), POLLIN, 0};
+        return poll(&p, 1, ms) == 1;
+    };
+    int served = 0;
+    auto serve = [&] { endpoint.serve([&](const Request&) { return ++served, true; }); };
+    EXPECT_FALSE(readableWithin(50)) << "nobody asked";
+
+    const int silent = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socketPathOf("ready-test", u"KELVARO");
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_TRUE(readableWithin(1000)) << "a peer connected";
+    serve();
+    EXPECT_FALSE(readableWithin(50)) << "accepted; it has sent nothing yet";
+    EXPECT_TRUE(readableWithin(5000)) << "its time ran out";
+    serve();
+    EXPECT_FALSE(readableWithin(50)) << "dropped";
+    pollfd closed{silent, POLLIN, 0};
+    char byte = 0;
+    EXPECT_TRUE(poll(&closed, 1, 0) == 1 && recv(silent, &byte, 1, 0) == 0) << "the endpoint closed it unanswered";
+    close(silent);
+    EXPECT_EQ(served, 0);
+    endpoint.close();
+    std::filesystem::remove_all(runtime);
+}
+
 // A second copy of the program: a child process running a main window and a dialog it owns,
 // serving requests for a while.
 class SingleInstance : public WindowFixture {

@@ -23,6 +23,7 @@ const char* nameOf(InputEvent::Kind kind) {
         case InputEvent::Kind::AlternateDown: return "AlternateDown";
         case InputEvent::Kind::HostHidden: return "HostHidden";
         case InputEvent::Kind::HostShown: return "HostShown";
+        case InputEvent::Kind::DescriptorReady: return "DescriptorReady";
     }
     return "?";
 }
