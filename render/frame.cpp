@@ -2,6 +2,8 @@
 // and mismatch marks, then the win banner once nothing mismatches, or the frames around tiles;
 // presented in one copy. A tick draws again only the tiles whose inputs changed since the
 // picture the back buffer holds, and when none did, draws and presents nothing.
+#include <array>
+#include <iterator>
 #include <vector>
 
 #include "core/board.h"
@@ -40,23 +42,28 @@ constexpr HalfSphere kHalfSpheres[] = {
 
 Rect offset(Rect r, std::int32_t x, std::int32_t y) { return {r.left + x, r.top + y, r.right + x, r.bottom + y}; }
 
+// The piece each edge color shows as each half, for one cell size, look and marks: looked up
+// once a frame instead of once a half-sphere.
+using PieceTable = std::array<std::array<SpherePiece, std::size(kHalfSpheres)>, kSphereColors>;
+
+PieceTable pieceTable(const ScreenInputs& screen) {
+    PieceTable table;
+    for (core::EdgeColor color = 0; color < kSphereColors; ++color)
+        for (std::size_t half = 0; half < std::size(kHalfSpheres); ++half)
+            table[static_cast<std::size_t>(color)][half] =
+                spherePiece(color, kHalfSpheres[half].half, screen.origin.cell, screen.firstLook, screen.marks);
+    return table;
+}
+
 struct FrameContext {
     Surface* target;   // the back buffer
     Surface* scratch;  // source of the transparent copies
     const LoadedGraphics& graphics;
-    bool marks;      // the spheres carry their marks
     bool firstLook;  // keepsFirstLook: the first images over TILE_COLOR, no faint lines
+    PieceTable pieces;
 };
 
-// Fills (left, top, right, bottom) with a pen and brush, then gives back the ones they replaced.
-void fill(const FrameContext& f, platform::Pen* pen, platform::Brush* brush, std::int32_t left, std::int32_t top,
-          std::int32_t right, std::int32_t bottom) {
-    platform::Pen* keptPen = platform::selectPen(f.target, pen);
-    platform::Brush* keptBrush = platform::selectBrush(f.target, brush);
-    platform::fillRectangle(f.target, left, top, right, bottom);
-    platform::selectBrush(f.target, keptBrush);
-    platform::selectPen(f.target, keptPen);
-}
+constexpr platform::Color kMarkColor = platform::rgb(0, 0, 0);
 
 void copyImage(const FrameContext& f, platform::Bitmap* image, Rect destination, Rect source) {
     platform::selectBitmap(f.scratch, image);
@@ -77,32 +84,29 @@ void drawTile(const FrameContext& f, const core::GridOrigin& origin, std::int32_
     const std::int32_t s = origin.cell;
     const auto [x, y] = core::tileCorner(origin, c, r);
 
-    const LoadedGraphics& g = f.graphics;
     if (f.firstLook) {
-        fill(f, g.tilePen, g.tileBrush, x, y, x + s, y + s);
+        platform::fillSolid(f.target, {x, y, x + s, y + s}, TILE_COLOR);
     } else {
         // The faint lines go under the spheres, so they show only between them; a mismatch mark
         // drawn later covers its line in black.
-        fill(f, g.largeTilePen, g.largeTileBrush, x, y, x + s, y + s);
-        if (r > 0) fill(f, g.tileLinePen, g.tileLineBrush, x, y, x + s, y + 1);
-        if (c > 0) fill(f, g.tileLinePen, g.tileLineBrush, x, y, x + 1, y + s);
+        platform::fillSolid(f.target, {x, y, x + s, y + s}, LARGE_TILE_COLOR);
+        if (r > 0) platform::fillSolid(f.target, {x, y, x + s, y + 1}, TILE_LINE_COLOR);
+        if (c > 0) platform::fillSolid(f.target, {x, y, x + 1, y + s}, TILE_LINE_COLOR);
     }
 
-    for (const HalfSphere& half : kHalfSpheres) {
-        const SpherePiece piece = spherePiece(in.tile.*half.edge, half.half, s, f.firstLook, f.marks);
+    for (std::size_t half = 0; half < std::size(kHalfSpheres); ++half) {
+        const core::EdgeColor color = in.tile.*kHalfSpheres[half].edge;
+        if (color < 0 || color >= kSphereColors) continue;
+        const SpherePiece& piece = f.pieces[static_cast<std::size_t>(color)][half];
         if (piece.image != nullptr) copyImage(f, piece.image, offset(piece.destination, x, y), piece.source);
     }
 
-    platform::Pen* keptPen = platform::selectPen(f.target, g.markPen);
-    platform::Brush* keptBrush = platform::selectBrush(f.target, g.markBrush);
     // Top frame line, or the mark of a top that differs from the bottom of the tile above.
-    if (r == 0 || in.mismatchAbove) platform::fillRectangle(f.target, x, y, x + s, y + 1);
-    if (r == n - 1) platform::fillRectangle(f.target, x, y + s - 1, x + s, y + s);
+    if (r == 0 || in.mismatchAbove) platform::fillSolid(f.target, {x, y, x + s, y + 1}, kMarkColor);
+    if (r == n - 1) platform::fillSolid(f.target, {x, y + s - 1, x + s, y + s}, kMarkColor);
     // Left frame line, or the mark of a left that differs from the right of the tile before.
-    if (c == 0 || in.mismatchLeft) platform::fillRectangle(f.target, x, y, x + 1, y + s);
-    if (c == n - 1) platform::fillRectangle(f.target, x + s - 1, y, x + s, y + s);
-    platform::selectBrush(f.target, keptBrush);
-    platform::selectPen(f.target, keptPen);
+    if (c == 0 || in.mismatchLeft) platform::fillSolid(f.target, {x, y, x + 1, y + s}, kMarkColor);
+    if (c == n - 1) platform::fillSolid(f.target, {x + s - 1, y, x + s, y + s}, kMarkColor);
 }
 
 // The tile's square with the one-pixel margin a frame around it covers.
@@ -138,14 +142,29 @@ void drawTitleLine(Surface* target, const std::u16string& line) {
     platform::drawText(target, kTitleLine, line.c_str(), platform::rgb(255, 255, 255), kFlags);
 }
 
-// The whole screen from its inputs: the background replaces everything of the last frame.
+// The background over the whole screen but the grid's square, which its tiles' squares cover
+// whole: whole rows above and below it are one block each.
+void copyBackgroundAround(const FrameContext& f, const ScreenInputs& screen) {
+    const core::GridOrigin& o = screen.origin;
+    const std::int32_t side = screen.gridSide * o.cell;
+    const Rect grid = intersect({o.x0, o.y0, o.x0 + side, o.y0 + side}, kScreen);
+    if (screen.gridSide <= 0 || o.cell <= 0 || isEmpty(grid)) return copyBackground(f, kScreen);
+    for (const Rect around :
+         {Rect{kScreen.left, kScreen.top, kScreen.right, grid.top},
+          Rect{kScreen.left, grid.top, grid.left, grid.bottom}, Rect{grid.right, grid.top, kScreen.right, grid.bottom},
+          Rect{kScreen.left, grid.bottom, kScreen.right, kScreen.bottom}})
+        if (!isEmpty(around)) copyBackground(f, around);
+}
+
+// The whole screen from its inputs, replacing everything of the last frame.
 void drawWhole(const FrameContext& f, const FrameInputs& in) {
-    copyBackground(f, kScreen);  // replaces everything of the last frame
+    if (in.screen.screen != Screen::Grid) copyBackground(f, kScreen);
     if (in.screen.screen == Screen::Title) {
         copyImage(f, f.graphics.title, kTitle, kTitle);
         if (!in.screen.titleLine.empty()) drawTitleLine(f.target, in.screen.titleLine);
     }
     if (in.screen.screen != Screen::Grid) return;
+    copyBackgroundAround(f, in.screen);
     drawTiles(f, in);
     drawOverGrid(f, in);
 }
@@ -209,7 +228,7 @@ void renderFrame(platform::WindowHandle window, const FrameView& view) {
 
     Surface* windowSurface = platform::getSurface(window);
     const FrameContext f{backBuffer().surface, platform::createCompatibleSurface(windowSurface), loadedGraphics(),
-                         now.screen.marks, now.screen.firstLook};
+                         now.screen.firstLook, pieceTable(now.screen)};
     platform::releaseSurface(window, windowSurface);
     Rect drawnArea = kScreen;
     if (whole)

@@ -1,4 +1,4 @@
-// The images and drawing objects loadGraphics makes, shared by the files of the renderer.
+// The images loadGraphics makes, shared by the files of the renderer.
 #pragma once
 
 #include <array>
@@ -23,14 +23,6 @@ struct LoadedGraphics {
     std::array<platform::Bitmap*, 8> markedSheets{};
     // The win banner scaled to the 220 x 132 it covers, KEY_COLOR where the banner has it.
     platform::Bitmap* scaledWin = nullptr;
-    platform::Brush* tileBrush = nullptr;
-    platform::Pen* tilePen = nullptr;
-    platform::Brush* largeTileBrush = nullptr;
-    platform::Pen* largeTilePen = nullptr;
-    platform::Brush* tileLineBrush = nullptr;
-    platform::Pen* tileLinePen = nullptr;
-    platform::Brush* markBrush = nullptr;
-    platform::Pen* markPen = nullptr;
 };
 
 LoadedGraphics& loadedGraphics();

@@ -28,8 +28,8 @@ void createBackBuffer(std::int32_t width, std::int32_t height);
 void deleteBackBuffer();
 
 // At the main window's creation: the 240 x 320 back buffer, the seven images from `resources`
-// (the program's own instance, held by the shell), the seeding of the puzzle's random source,
-// then the tile and mark pens and brushes.
+// (the program's own instance, held by the shell) with the pictures made from them, and the
+// seeding of the puzzle's random source.
 void loadGraphics(platform::Instance resources);
 
 // Boards of more than 14 tiles a side have no sphere art (the smallest spheres are drawn for
