@@ -15,6 +15,7 @@
 #include "render/loaded_graphics.h"
 #include "render/renderer.h"
 #include "render/sphere_art.h"
+#include "platform/drawing/sprite.h"
 #include "platform/drawing/text.h"
 
 namespace render {
@@ -126,9 +127,7 @@ void drawTiles(const FrameContext& f, const FrameInputs& in) {
 void drawOverGrid(const FrameContext& f, const FrameInputs& in) {
     if (in.screen.banner) {
         // Scaled once, at loading: the same pixels as the image's scaled copy.
-        if (f.graphics.scaledWin != nullptr)
-            copyImage(f, f.graphics.scaledWin, kBannerOnScreen,
-                      {0, 0, kBannerOnScreen.width(), kBannerOnScreen.height()});
+        platform::drawSprite(f.target, kBannerOnScreen.left, kBannerOnScreen.top, f.graphics.banner);
     } else
         drawHighlight(f.target, in.screen.origin, in.screen.gridSide, in.tiles);
 }

@@ -64,10 +64,10 @@ platform::Bitmap* withMarks(platform::Bitmap* spheres, std::int32_t width, core:
     return marked;
 }
 
-// The win banner as its scaled copy draws it: 220 x 132, KEY_COLOR wherever that copy would
-// leave the pixel under it, so that one unscaled keyed copy of it gives the same pixels.
-platform::Bitmap* scaledBanner(platform::Bitmap* banner) {
-    if (banner == nullptr) return nullptr;
+// The win banner as its scaled copy draws it, made once: scaled onto a 220 x 132 picture of
+// KEY_COLOR, so that drawing the sprite of that picture gives the pixels of the scaled copy.
+platform::Sprite scaledBanner(platform::Bitmap* banner) {
+    if (banner == nullptr) return {};
     platform::Surface* to = platform::createCompatibleSurface(nullptr);
     platform::Surface* from = platform::createCompatibleSurface(nullptr);
     platform::Bitmap* scaled = platform::createCompatibleBitmap(to, kBannerOnScreen.width(), kBannerOnScreen.height());
@@ -76,11 +76,13 @@ platform::Bitmap* scaledBanner(platform::Bitmap* banner) {
     const platform::Rect whole{0, 0, kBannerOnScreen.width(), kBannerOnScreen.height()};
     platform::fillSolid(to, whole, KEY_COLOR);
     platform::transparentCopy(to, whole, from, kBannerImage, KEY_COLOR);
+    platform::Sprite sprite = platform::makeSprite(to, whole, KEY_COLOR);
     platform::selectBitmap(from, fromOwn);
     platform::selectBitmap(to, toOwn);
     platform::deleteSurface(from);
     platform::deleteSurface(to);
-    return scaled;
+    platform::deleteObject(scaled);
+    return sprite;
 }
 
 }  // namespace
@@ -122,7 +124,7 @@ void loadGraphics(platform::Instance resources) {
         g.markedImages[static_cast<std::size_t>(color)] = withMarks(sphereImageFor(color), kClassicDiameter, color);
     for (core::EdgeColor color = 0; color < kSphereColors; ++color)
         g.markedSheets[static_cast<std::size_t>(color)] = withMarks(sphereSheetFor(color), sphere_sheet::kWidth, color);
-    g.scaledWin = scaledBanner(g.win);
+    g.banner = scaledBanner(g.win);
     core::seedRandomSource();
 }
 
@@ -136,7 +138,6 @@ void releaseGraphics() {
     platform::deleteObject(g.sphereMarks);
     for (platform::Bitmap* image : g.markedImages) platform::deleteObject(image);
     for (platform::Bitmap* sheet : g.markedSheets) platform::deleteObject(sheet);
-    platform::deleteObject(g.scaledWin);
     g = LoadedGraphics{};
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/drawing/graphics.h"
+#include "platform/drawing/sprite.h"
 
 namespace render {
 
@@ -21,8 +22,8 @@ struct LoadedGraphics {
     // colors' own images, and every color's sheet.
     std::array<platform::Bitmap*, 4> markedImages{};
     std::array<platform::Bitmap*, 8> markedSheets{};
-    // The win banner scaled to the 220 x 132 it covers, KEY_COLOR where the banner has it.
-    platform::Bitmap* scaledWin = nullptr;
+    // The win banner scaled to the 220 x 132 it covers, without the pixels it leaves alone.
+    platform::Sprite banner;
 };
 
 LoadedGraphics& loadedGraphics();

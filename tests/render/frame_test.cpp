@@ -338,9 +338,9 @@ TEST_F(Frame, EachFrameIsPresentedToTheWindowsClientArea) {
 TEST_F(Frame, GraphicsObjectsAreMadeOnceAndAllReleased) {
     const platform::LiveObjects loaded = platform::liveObjects();
     EXPECT_EQ(loaded.surfaces - liveBeforeLoad.surfaces, 1);  // the back buffer's
-    // Its bitmap, the seven images, nine sheets, the twelve pictures with the marks over them and
-    // the scaled banner.
-    EXPECT_EQ(loaded.bitmaps - liveBeforeLoad.bitmaps, 30);
+    // Its bitmap, the seven images, nine sheets and the twelve pictures with the marks over them;
+    // the scaled banner is a sprite.
+    EXPECT_EQ(loaded.bitmaps - liveBeforeLoad.bitmaps, 29);
     // Tiles, lines and marks are filled with their colors: no pen or brush.
     EXPECT_EQ(loaded.pens, liveBeforeLoad.pens);
     EXPECT_EQ(loaded.brushes, liveBeforeLoad.brushes);
