@@ -36,8 +36,5 @@ platform::Bitmap* sphereImageFor(core::EdgeColor color);
 inline constexpr core::EdgeColor kSphereColors = sphere_sheet::kColors;
 static_assert(kSphereColors == core::kEdgeColors, "a sheet for every edge color");
 platform::Bitmap* sphereSheetFor(core::EdgeColor color);
-// The same pictures with each sphere's mark over it (null where either is missing).
-platform::Bitmap* markedSphereImageFor(core::EdgeColor color);
-platform::Bitmap* markedSphereSheetFor(core::EdgeColor color);
 
 }  // namespace render

@@ -99,7 +99,7 @@ void drawTile(const FrameContext& f, const core::GridOrigin& origin, std::int32_
         const core::EdgeColor color = in.tile.*kHalfSpheres[half].edge;
         if (color < 0 || color >= kSphereColors) continue;
         const SpherePiece& piece = f.pieces[static_cast<std::size_t>(color)][half];
-        if (piece.image != nullptr) copyImage(f, piece.image, offset(piece.destination, x, y), piece.source);
+        if (piece.sprite != nullptr) platform::drawSprite(f.target, x + piece.at.x, y + piece.at.y, *piece.sprite);
     }
 
     // Top frame line, or the mark of a top that differs from the bottom of the tile above.

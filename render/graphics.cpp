@@ -3,6 +3,7 @@
 #include "platform/windows/window.h"
 #include "render/assets.h"
 #include "render/context.h"
+#include "render/sphere_art.h"
 #include "resources/sphere_sheet.h"
 
 namespace render {
@@ -25,16 +26,6 @@ platform::Bitmap* sphereImageFor(core::EdgeColor color) {
 platform::Bitmap* sphereSheetFor(core::EdgeColor color) {
     if (color < 0 || color >= kSphereColors) return nullptr;
     return loadedGraphics().sphereSheets[static_cast<std::size_t>(color)];
-}
-
-platform::Bitmap* markedSphereImageFor(core::EdgeColor color) {
-    if (color < 0 || color >= 4) return nullptr;
-    return loadedGraphics().markedImages[static_cast<std::size_t>(color)];
-}
-
-platform::Bitmap* markedSphereSheetFor(core::EdgeColor color) {
-    if (color < 0 || color >= kSphereColors) return nullptr;
-    return loadedGraphics().markedSheets[static_cast<std::size_t>(color)];
 }
 
 namespace {
@@ -124,6 +115,7 @@ void loadGraphics(platform::Instance resources) {
         g.markedImages[static_cast<std::size_t>(color)] = withMarks(sphereImageFor(color), kClassicDiameter, color);
     for (core::EdgeColor color = 0; color < kSphereColors; ++color)
         g.markedSheets[static_cast<std::size_t>(color)] = withMarks(sphereSheetFor(color), sphere_sheet::kWidth, color);
+    cutSpherePieces(g);
     g.banner = scaledBanner(g.win);
     core::seedRandomSource();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/drawing/graphics.h"
 #include "platform/drawing/sprite.h"
+#include "render/sphere_art.h"
 
 namespace render {
 
@@ -24,6 +25,7 @@ struct LoadedGraphics {
     std::array<platform::Bitmap*, 8> markedSheets{};
     // The win banner scaled to the 220 x 132 it covers, without the pixels it leaves alone.
     platform::Sprite banner;
+    SpherePieces pieces;
 };
 
 LoadedGraphics& loadedGraphics();
