@@ -189,6 +189,9 @@ private:
     std::size_t size_ = 0;
 };
 
+// The states per layer kept for the layers after one cut for room, while there is room for them.
+constexpr std::int64_t kLeastRoomAfterACut = 64;
+
 // What a partial arrangement kept costs in the log of parents.
 constexpr std::int64_t kLoggedBytesPerState = 5;
 
@@ -559,8 +562,12 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
             if (k > 0) readBack(current, log, layerStart, k, result.choice);
             return result;
         }
-        const std::int64_t room =
-            std::min(bounds.maxLayerStates, std::max<std::int64_t>(1, (bounds.maxTotalStates - used) / remaining));
+        // A layer may take all the states left but a small beam for each layer after it, so that
+        // a run whose layers fit in all stays exact however they are spread (shared out evenly,
+        // the widest middle layers were cut while the total had room to spare).
+        const std::int64_t left = bounds.maxTotalStates - used, kept = (remaining - 1) * kLeastRoomAfterACut;
+        const std::int64_t room = std::min(bounds.maxLayerStates,
+                                           std::max<std::int64_t>(1, left > 2 * kept ? left - kept : left / remaining));
         if (static_cast<std::int64_t>(next.size()) > room) {
             index.reset(next, 0);
             keepCheapest(next, static_cast<std::size_t>(room), mismatchWeight);
