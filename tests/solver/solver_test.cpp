@@ -11,6 +11,7 @@
 #include "core/random_source.h"
 #include "solver/solver.h"
 #include "solver/bound.h"
+#include "solver/frontier.h"
 #include "solver/greedy.h"
 #include "solver/model.h"
 #include "board_of.h"
@@ -346,6 +347,35 @@ TEST(SolverBounds, SaysWhenABoundStoppedTheSearch) {
     EXPECT_FALSE(bounded.proven);
     expectConsistent(small, bounded);
     EXPECT_GE(bounded.mismatches, solver::solveBoard(small).mismatches);
+}
+
+// A run stays exact whenever its layers fit in the states it may keep in all, however unevenly
+// they are spread: here two free rows in the middle of a board whose other tiles are fixed take
+// thousands of states and the other layers one each.
+TEST(SolverBounds, ARunWhoseStatesFitStaysExactHoweverTheyAreSpread) {
+    namespace detail = solver::detail;
+    std::mt19937 rng(31);
+    const std::int32_t n = 8;
+    const detail::Model model = detail::buildModel(randomBoard(n, 4, rng));
+    std::vector<std::int32_t> label(static_cast<std::size_t>(n * n), 0);
+    detail::Region region;
+    region.label = &label;
+    for (std::int32_t t = 0; t < n * n; ++t) {
+        region.cells.push_back(t);
+        const bool free = t / n == 3 || t / n == 4;
+        region.allowed.push_back(free ? detail::allOptions(model.tiles[static_cast<std::size_t>(t)]) : 1);
+    }
+    const std::vector<std::uint8_t> fixed(label.size(), 0);
+    detail::FrontierBounds room;
+    const detail::FrontierResult best = detail::solveRegion(model, region, fixed, room);
+    ASSERT_TRUE(best.exact);
+    // About 7,500 states in all are needed; shared out evenly over the layers to come, 35,000.
+    room.maxTotalStates = 12'000;
+    const detail::FrontierResult within = detail::solveRegion(model, region, fixed, room);
+    EXPECT_TRUE(within.exact);
+    EXPECT_EQ(within.cost, best.cost);
+    room.maxTotalStates = 2'000;
+    EXPECT_FALSE(detail::solveRegion(model, region, fixed, room).exact);
 }
 
 // Past the deadline, or with no room for the exact program, every board still gets an
