@@ -29,7 +29,8 @@ struct Chain {
 
 class Chains {
 public:
-    Chains(const Model& model) : model_(model), lambda_(model.tiles.size(), Values{}) {
+    Chains(const Model& model, const std::vector<std::uint8_t>* allowed)
+        : model_(model), allowed_(allowed), lambda_(model.tiles.size(), Values{}) {
         const std::int32_t n = model.n;
         for (std::int32_t line = 0; line < n; ++line) {
             Chain row, column;
@@ -161,6 +162,12 @@ private:
 
     double unary(const Chain& chain, std::size_t t, std::uint8_t o) const { return chain.sign * lambda_[t][o]; }
 
+    // The options tile t may take: all it has, or those allowed.
+    std::uint8_t optionsOf(std::size_t t) const {
+        const std::uint8_t all = allOptions(model_.tiles[t]);
+        return allowed_ != nullptr ? static_cast<std::uint8_t>((*allowed_)[t] & all) : all;
+    }
+
     // forward_[k][o]: the least the chain's first k + 1 tiles cost with tile k at option o.
     // Both run over all four options of every tile, those a tile lacks held at infinity, so that
     // the loops have fixed bounds.
@@ -168,7 +175,7 @@ private:
         const std::size_t m = chain.tiles.size();
         for (std::size_t k = 0; k < m; ++k) {
             const auto t = static_cast<std::size_t>(chain.tiles[k]);
-            const std::uint8_t count = model_.tiles[t].count;
+            const std::uint8_t options = optionsOf(t);
             for (std::uint8_t o = 0; o < 4; ++o) {
                 double best = 0;
                 std::uint8_t via = 0;
@@ -183,7 +190,7 @@ private:
                         }
                     }
                 }
-                forward_[k][o] = o < count ? best + unary(chain, t, o) : kInfinity;
+                forward_[k][o] = (options >> o) & 1u ? best + unary(chain, t, o) : kInfinity;
                 from_[k][o] = via;
             }
         }
@@ -202,7 +209,7 @@ private:
     void solveBackward(const Chain& chain, std::vector<Values>& backward) const {
         for (std::size_t k = chain.tiles.size(); k-- > 0;) {
             const auto t = static_cast<std::size_t>(chain.tiles[k]);
-            const std::uint8_t count = model_.tiles[t].count;
+            const std::uint8_t options = optionsOf(t);
             for (std::uint8_t o = 0; o < 4; ++o) {
                 double best = 0;
                 if (k + 1 < chain.tiles.size()) {
@@ -211,12 +218,13 @@ private:
                     for (std::uint8_t p = 0; p < 4; ++p)
                         best = std::min(best, backward[k + 1][p] + kZeroOne[(link >> p) & 1u]);
                 }
-                backward[k][o] = o < count ? best + unary(chain, t, o) : kInfinity;
+                backward[k][o] = (options >> o) & 1u ? best + unary(chain, t, o) : kInfinity;
             }
         }
     }
 
     const Model& model_;
+    const std::vector<std::uint8_t>* allowed_;
     std::vector<Chain> chains_;
     std::vector<Values> lambda_;
     std::vector<std::vector<std::uint8_t>> choice_;  // by chain: rows at even, columns at odd places
@@ -227,9 +235,10 @@ private:
 }  // namespace
 
 RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound,
-                              std::chrono::steady_clock::time_point deadline, bool withTables, int mostSteps) {
+                              std::chrono::steady_clock::time_point deadline, bool withTables, int mostSteps,
+                              const std::vector<std::uint8_t>* allowed) {
     const int patience = std::max(8, mostSteps / 100);  // steps without a rise before the step length is halved
-    Chains chains(model);
+    Chains chains(model, allowed);
     RowColumnBound bound;
     bool complete = true;
     double best = chains.evaluate(deadline, complete);  // every multiplier 0: a bound even if cut short

@@ -37,11 +37,12 @@ struct RowColumnBound {
 // the chains solved by then). `future` and `excess` are filled only with `withTables`, whatever
 // the deadline, from the best multipliers; they stay empty otherwise.
 // At most `mostSteps` subgradient steps, the step length halved after mostSteps / 100 (at least
-// 8) steps without a rise.
+// 8) steps without a rise. With `allowed` (a bit set of options per tile, none empty) the bound
+// holds for the arrangements that keep to it, and its tables are as tight as those allow.
 RowColumnBound rowColumnBound(
     const Model& model, std::int32_t upperBound,
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max(),
-    bool withTables = true, int mostSteps = 400);
+    bool withTables = true, int mostSteps = 400, const std::vector<std::uint8_t>* allowed = nullptr);
 
 // The most bytes rowColumnBound takes on a board of `tiles` tiles.
 std::int64_t rowColumnBoundBytes(std::int64_t tiles, bool withTables);
