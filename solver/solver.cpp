@@ -42,6 +42,7 @@
 #include "solver/greedy.h"
 #include "solver/model.h"
 #include "solver/search.h"
+#include "solver/strip_bound.h"
 
 namespace solver {
 
@@ -153,6 +154,12 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     // run again after the thorough one: on random 20 x 20 and 24 x 24 boards with four colours,
     // the thorough one first took the median CPU time to 0.71 and 0.58 of what it was.
     constexpr std::int32_t kThoroughFromSide = 18;
+    // The strips bound's steps, aimed a few mismatches above the arrangement held: a nearer aim
+    // stops short of where it rules out most options.
+    constexpr int kStripSteps = 2000, kStripAim = 10;
+    // Up to this side the first bounded run nearly always proves the answer on its own, sooner
+    // than the strips bound would be taken; beyond, it is taken first.
+    constexpr std::int32_t kStripsFromSide = 16;
     // Words of frontier times tiles times the first run's room past which it would take a
     // second or more, and would not beat the quick arrangement held by enough to pay for it.
     constexpr std::int64_t kMostFirstRunWork = std::int64_t{1} << 24;
@@ -220,7 +227,19 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
         keepBetter(model, choice, solveRegion(model, all, choice, bounded));
         bounded.maxLayerStates = limits.maxFrontierStates;
     };
+    double stripValue = 0;
+    std::vector<std::array<double, 4>> stripExcess;  // empty until the strips bound is taken
+    RowColumnBound narrowed;                         // rows and columns within what the strips leave
     std::int32_t limit = known;
+    const auto takeStrips = [&] {
+        if (StripBound::bytes(tiles, model.n) > budget / 4) return;
+        StripBound strips(model);
+        stripValue = strips.raise(all.allowed, held + kStripAim, kStripSteps, limits.deadline, &choice);
+        stripExcess = strips.excess();
+        if (bytes > 0) bounded.maxBytes -= rowColumnBoundBytes(tiles, true) + static_cast<std::int64_t>(tiles * 32);
+        limit = std::min(held, std::max(limit, static_cast<std::int32_t>(std::ceil(stripValue - 1e-6))));
+    };
+    if (model.n > kStripsFromSide && limit < held) takeStrips();
     while (limit <= held) {
         if (late()) return {false, limit};
         if (std::ceil(bound.value - 1e-6) > limit) {  // the refined bound alone proves one more
@@ -231,13 +250,29 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
         bool someOption = true;
         for (std::size_t t = 0; t < model.tiles.size(); ++t) {
             for (std::uint8_t o = 0; o < model.tiles[t].count; ++o)
-                if (bound.value + bound.excess[t][o] > limit + 1e-6)
+                if (bound.value + bound.excess[t][o] > limit + 1e-6 ||
+                    (!stripExcess.empty() && stripValue + stripExcess[t][o] > limit + 1e-6))
                     within.allowed[t] &= static_cast<std::uint8_t>(~(1u << o));
             someOption = someOption && within.allowed[t] != 0;
         }
         if (!someOption) {  // some tile has no option within the limit
             ++limit;
             continue;
+        }
+        if (!stripExcess.empty()) {
+            // The options the strips ruled out tighten the rows and columns too, for this limit:
+            // their bound again on what is left, which may rule out more and bounds each
+            // partial arrangement closer.
+            narrowed = rowColumnBound(model, limit + 1, limits.deadline, true, kThoroughBoundSteps, &within.allowed);
+            if (std::ceil(narrowed.value - 1e-6) > limit) {
+                ++limit;
+                continue;
+            }
+            for (std::size_t t = 0; t < model.tiles.size(); ++t)
+                for (std::uint8_t o = 0; o < model.tiles[t].count; ++o)
+                    if (narrowed.value + narrowed.excess[t][o] > limit + 1e-6)
+                        within.allowed[t] &= static_cast<std::uint8_t>(~(1u << o));
+            bounded.future = &narrowed.future;
         }
         dropDominated(model, within.allowed, limits.deadline);  // the narrower sets let more go
         // Within the limit, and no dearer than the arrangement held when that is within it too,
@@ -258,10 +293,12 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
         if (best.timedOut) return {false, limit};
         if (mismatchesOf(model, choice) > limit) guidedBeam();
         if (refined || late()) return {false, limit};
-        // The run outgrew its room: once, the bound is taken further, its steps aimed as before
-        // (a nearer aim took it less far), and the same limit tried again with it.
+        // The run outgrew its room: once, the strips bound, which holds every 2 x 2 block, rules
+        // out the options it can, the bound on rows and columns is taken further, and the same
+        // limit is tried again with both.
         refined = true;
-        bound = rowColumnBound(model, held, limits.deadline, true, kThoroughBoundSteps);
+        if (stripExcess.empty()) takeStrips();
+        bound = rowColumnBound(model, mismatchesOf(model, choice), limits.deadline, true, kThoroughBoundSteps);
     }
     return {false, held};  // not reached: the last limit keeps the held arrangement
 }
