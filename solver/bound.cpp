@@ -25,12 +25,13 @@ struct Chain {
     double sign = 1;
     // Bit 4p + o of link[k] set when tile k at option p and tile k + 1 at option o mismatch.
     std::vector<std::uint16_t> link;
+    std::vector<std::uint8_t> options;  // by tile, the bit set of the options it may take
 };
 
 class Chains {
 public:
     Chains(const Model& model, const std::vector<std::uint8_t>* allowed)
-        : model_(model), allowed_(allowed), lambda_(model.tiles.size(), Values{}) {
+        : model_(model), lambda_(model.tiles.size(), Values{}) {
         const std::int32_t n = model.n;
         for (std::int32_t line = 0; line < n; ++line) {
             Chain row, column;
@@ -45,6 +46,10 @@ public:
             chains_.push_back(std::move(column));
         }
         for (Chain& chain : chains_) {
+            for (const std::int32_t t : chain.tiles) {
+                const std::uint8_t all = allOptions(model.tiles[static_cast<std::size_t>(t)]);
+                chain.options.push_back(allowed != nullptr ? (*allowed)[static_cast<std::size_t>(t)] & all : all);
+            }
             for (std::size_t k = 0; k + 1 < chain.tiles.size(); ++k) {
                 const TileOptions& here = model.tiles[static_cast<std::size_t>(chain.tiles[k])];
                 const TileOptions& next = model.tiles[static_cast<std::size_t>(chain.tiles[k + 1])];
@@ -162,12 +167,6 @@ private:
 
     double unary(const Chain& chain, std::size_t t, std::uint8_t o) const { return chain.sign * lambda_[t][o]; }
 
-    // The options tile t may take: all it has, or those allowed.
-    std::uint8_t optionsOf(std::size_t t) const {
-        const std::uint8_t all = allOptions(model_.tiles[t]);
-        return allowed_ != nullptr ? static_cast<std::uint8_t>((*allowed_)[t] & all) : all;
-    }
-
     // forward_[k][o]: the least the chain's first k + 1 tiles cost with tile k at option o.
     // Both run over all four options of every tile, those a tile lacks held at infinity, so that
     // the loops have fixed bounds.
@@ -175,7 +174,7 @@ private:
         const std::size_t m = chain.tiles.size();
         for (std::size_t k = 0; k < m; ++k) {
             const auto t = static_cast<std::size_t>(chain.tiles[k]);
-            const std::uint8_t options = optionsOf(t);
+            const std::uint8_t options = chain.options[k];
             for (std::uint8_t o = 0; o < 4; ++o) {
                 double best = 0;
                 std::uint8_t via = 0;
@@ -209,7 +208,7 @@ private:
     void solveBackward(const Chain& chain, std::vector<Values>& backward) const {
         for (std::size_t k = chain.tiles.size(); k-- > 0;) {
             const auto t = static_cast<std::size_t>(chain.tiles[k]);
-            const std::uint8_t options = optionsOf(t);
+            const std::uint8_t options = chain.options[k];
             for (std::uint8_t o = 0; o < 4; ++o) {
                 double best = 0;
                 if (k + 1 < chain.tiles.size()) {
@@ -224,7 +223,6 @@ private:
     }
 
     const Model& model_;
-    const std::vector<std::uint8_t>* allowed_;
     std::vector<Chain> chains_;
     std::vector<Values> lambda_;
     std::vector<std::vector<std::uint8_t>> choice_;  // by chain: rows at even, columns at odd places
@@ -273,9 +271,9 @@ RowColumnBound rowColumnBound(const Model& model, std::int32_t upperBound,
 }
 
 std::int64_t rowColumnBoundBytes(std::int64_t tiles, bool withTables) {
-    // Multipliers and their best copy, the chains' tiles, links and chosen options; then the
-    // excess and future tables, with the two tables by color built on the way.
-    const std::int64_t perTile = 2 * sizeof(Values) + 2 * sizeof(std::int32_t) + 2 * sizeof(std::uint16_t) + 2 +
+    // Multipliers and their best copy, the chains' tiles, links, option sets and chosen
+    // options; then the excess and future tables, with the two tables by color built on the way.
+    const std::int64_t perTile = 2 * sizeof(Values) + 2 * sizeof(std::int32_t) + 2 * sizeof(std::uint16_t) + 2 + 2 +
                                  (withTables ? 2 * sizeof(Values) + 4 * sizeof(ByColor) : 0);
     return tiles * perTile;
 }
