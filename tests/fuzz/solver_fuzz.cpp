@@ -3,8 +3,9 @@
 // turns), the hint must be one of the tiles to turn, the bounded search of wide boards must
 // rank the same, and on boards of side 3 or less a proven answer must equal the best of every
 // arrangement, found by trying them all. A solve past its deadline or without memory for the
-// exact program must still answer, with a lower bound no higher than the minimum, and the
-// quick arrangement must end where no single turn lowers its cost.
+// exact program or the room for its runs must still answer, with a lower bound no higher than
+// the minimum; the strips bound must stay at or below the minimum; and the quick arrangement
+// must end where no single turn lowers its cost.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "solver/greedy.h"
 #include "solver/model.h"
 #include "solver/solver.h"
+#include "solver/strip_bound.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -141,12 +143,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "proven answers with lower bounds %d and %d below their mismatches %d", other.lowerBound,
                result.lowerBound, result.mismatches);
 
-    // Cut short: past the deadline before it starts, or with no memory for the exact program.
+    // Cut short: past the deadline before it starts, with no memory for the exact program, or
+    // with bounded runs too big for their room, which retry with the strips bound.
     solver::SolveLimits late;
     late.deadline = std::chrono::steady_clock::now();
     solver::SolveLimits cramped;
     cramped.maxBytes = 1;
-    for (const solver::SolveLimits& limits : {late, cramped}) {
+    solver::SolveLimits roomless;
+    roomless.firstRunStates = 1;
+    roomless.maxFrontierStates = 2;
+    for (const solver::SolveLimits& limits : {late, cramped, roomless}) {
         const solver::SolveResult cut = solver::solveBoard(board, limits);
         FUZZ_CHECK(core::countMismatches(arranged(board, cut.turns)) == cut.mismatches,
                    "a solve cut short says %d mismatches, its arrangement has another count", cut.mismatches);
@@ -158,6 +164,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const solver::detail::Model model = solver::detail::buildModel(board);
+    // The strips bound, alone and with any one tile held to the option the answer gives it,
+    // never above the minimum.
+    if (n >= 2) {
+        std::vector<std::uint8_t> all;
+        for (std::size_t t = 0; t < model.tiles.size(); ++t) all.push_back(solver::detail::allOptions(model.tiles[t]));
+        solver::detail::StripBound strips(model);
+        const double value = strips.raise(all, result.mismatches, 100);
+        FUZZ_CHECK(value <= result.mismatches + 1e-6, "the strips bound %.3f is above the minimum %d", value,
+                   result.mismatches);
+        const std::vector<std::array<double, 4>> excess = strips.excess();
+        for (std::size_t t = 0; t < model.tiles.size(); ++t) {
+            const std::int32_t q = result.turns[t / static_cast<std::size_t>(n)][t % static_cast<std::size_t>(n)];
+            std::uint8_t o = 0;
+            while (o + 1 < model.tiles[t].count && model.tiles[t].option[o].turns != q) ++o;
+            FUZZ_CHECK(value + excess[t][o] <= result.mismatches + 1e-6,
+                       "the strips bound with tile %zu as the answer has it is %.3f, above the minimum %d", t,
+                       value + excess[t][o], result.mismatches);
+        }
+    }
     if (n >= 2) {
         std::vector<std::uint8_t> choice =
             solver::detail::greedyArrangement(model, std::chrono::steady_clock::time_point::max());
