@@ -23,12 +23,14 @@ Cost localCost(const Model& model, const std::vector<std::uint8_t>& choice, std:
     return cost;
 }
 
-// The cheapest option of tile t against those neighbours; the first on a tie.
+// The cheapest option of tile t among those in the bit set `options` against those neighbours;
+// the first on a tie.
 std::uint8_t cheapestOption(const Model& model, const std::vector<std::uint8_t>& choice, std::int32_t t,
-                            std::uint8_t sides) {
+                            std::uint8_t sides, std::uint8_t options) {
     std::uint8_t best = 0;
-    Cost bestCost = localCost(model, choice, t, 0, sides);
-    for (std::uint8_t o = 1; o < model.tiles[static_cast<std::size_t>(t)].count; ++o) {
+    Cost bestCost = std::numeric_limits<Cost>::max();
+    for (std::uint8_t o = 0; o < model.tiles[static_cast<std::size_t>(t)].count; ++o) {
+        if (!((options >> o) & 1u)) continue;
         const Cost c = localCost(model, choice, t, o, sides);
         if (c < bestCost) {
             best = o;
@@ -65,7 +67,7 @@ std::vector<std::uint8_t> greedyArrangement(const Model& model, std::chrono::ste
 }
 
 void improveLocally(const Model& model, std::vector<std::uint8_t>& choice,
-                    std::chrono::steady_clock::time_point deadline) {
+                    std::chrono::steady_clock::time_point deadline, const std::vector<std::uint8_t>* allowed) {
     constexpr std::uint8_t kAllSides = 0xF;
     constexpr std::size_t kVisitsBetweenClockReads = 1 << 14;
     std::vector<std::int32_t> pending(choice.size());
@@ -79,7 +81,8 @@ void improveLocally(const Model& model, std::vector<std::uint8_t>& choice,
         head = (head + 1) % pending.size();
         --count;
         queued[static_cast<std::size_t>(t)] = 0;
-        const std::uint8_t best = cheapestOption(model, choice, t, kAllSides);
+        const std::uint8_t best = cheapestOption(model, choice, t, kAllSides,
+                                                 allowed != nullptr ? (*allowed)[static_cast<std::size_t>(t)] : 0xF);
         auto& current = choice[static_cast<std::size_t>(t)];
         if (best == current ||
             localCost(model, choice, t, best, kAllSides) >= localCost(model, choice, t, current, kAllSides))

@@ -14,9 +14,10 @@ namespace solver::detail {
 std::vector<std::uint8_t> greedyArrangement(const Model& model, std::chrono::steady_clock::time_point deadline);
 
 // Turns single tiles while one lowers the arrangement's cost against its four neighbours, until
-// none does or the deadline passes. Every change lowers the whole cost, so it ends.
+// none does or the deadline passes. Every change lowers the whole cost, so it ends. With
+// `allowed`, a tile turns only to the options of its bit set allowed[t].
 void improveLocally(const Model& model, std::vector<std::uint8_t>& choice,
-                    std::chrono::steady_clock::time_point deadline);
+                    std::chrono::steady_clock::time_point deadline, const std::vector<std::uint8_t>* allowed = nullptr);
 
 // The mismatches of an arrangement, and its folded cost (mismatches, turned tiles, quarter turns).
 std::int32_t mismatchesOf(const Model& model, const std::vector<std::uint8_t>& choice);

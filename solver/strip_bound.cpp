@@ -204,13 +204,10 @@ double StripBound::raise(const std::vector<std::uint8_t>& allowed, std::int32_t 
     double factor = 1.0, value = best;
     const std::int32_t aimAbove = arrangement != nullptr ? upperBound - mismatchesOf(model_, *arrangement) : 0;
     std::vector<std::uint8_t> candidate;
-    bool everyOption = true;
-    for (std::size_t t = 0; t < allowed.size(); ++t)
-        everyOption = everyOption && (allowed[t] & allOptions(model_.tiles[t])) == allOptions(model_.tiles[t]);
     const auto tryArrangement = [&] {
         candidate.resize(choice_.size());
         for (std::size_t t = 0; t < choice_.size(); ++t) candidate[t] = choice_[t][0];
-        if (everyOption) improveLocally(model_, candidate, deadline);  // which may take any option
+        improveLocally(model_, candidate, deadline, &allowed);
         if (costOf(model_, candidate) >= costOf(model_, *arrangement)) return;
         *arrangement = candidate;
         upperBound = mismatchesOf(model_, candidate) + aimAbove;

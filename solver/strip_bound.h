@@ -32,8 +32,8 @@ public:
     // deadline, and the best value reached stands.
     //
     // With `arrangement` (an option per tile, within `allowed`), the steps also look for a better
-    // one: every few steps the first cut's choices (improved tile by tile when every option is
-    // allowed) replace it when they rank better, and the steps aim at the mismatches of the best held instead of upperBound.
+    // one: every few steps the first cut's choices, improved tile by tile within `allowed`,
+    // replace it when they rank better, and the steps aim at the mismatches of the best held instead of upperBound.
     double raise(const std::vector<std::uint8_t>& allowed, std::int32_t upperBound, int mostSteps,
                  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max(),
                  std::vector<std::uint8_t>* arrangement = nullptr);
