@@ -158,8 +158,10 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     // stops short of where it rules out most options.
     constexpr int kStripSteps = 2000, kStripAim = 10;
     // Up to this side the first bounded run nearly always proves the answer on its own, sooner
-    // than the strips bound would be taken; beyond, it is taken first.
-    constexpr std::int32_t kStripsFromSide = 16;
+    // than the strips bound would be taken; beyond, it is taken first, up to the side past which
+    // its steps would take many seconds (1.3 s at 32 a side, four times that at 64) for runs
+    // that could not end anyway.
+    constexpr std::int32_t kStripsFromSide = 16, kStripsToSide = 64;
     // Words of frontier times tiles times the first run's room past which it would take a
     // second or more, and would not beat the quick arrangement held by enough to pay for it.
     constexpr std::int64_t kMostFirstRunWork = std::int64_t{1} << 24;
@@ -232,9 +234,9 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     RowColumnBound narrowed;                         // rows and columns within what the strips leave
     std::int32_t limit = known;
     const auto takeStrips = [&] {
-        if (StripBound::bytes(tiles, model.n) > budget / 4) return;
+        if (model.n > kStripsToSide || StripBound::bytes(tiles, model.n) > budget / 4) return;
         StripBound strips(model);
-        stripValue = strips.raise(all.allowed, held + kStripAim, kStripSteps, limits.deadline, &choice);
+        stripValue = strips.raise(all.allowed, held + kStripAim, kStripSteps, shareOfTimeLeft(2), &choice);
         stripExcess = strips.excess();
         if (bytes > 0) bounded.maxBytes -= rowColumnBoundBytes(tiles, true) + static_cast<std::int64_t>(tiles * 32);
         limit = std::min(held, std::max(limit, static_cast<std::int32_t>(std::ceil(stripValue - 1e-6))));
