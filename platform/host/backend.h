@@ -64,8 +64,9 @@ public:
     virtual std::uint64_t nowMs() = 0;
     // Waits until an input event arrives (true, in *out) or the clock reaches deadlineMs (false).
     virtual bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) = 0;
-    // Shows the composed 240 x 320 screen.
-    virtual void present(const Color* screenPixels) = 0;
+    // Shows the composed 240 x 320 screen, of which only the pixels within `changed` differ from
+    // the screen given last (the whole screen, the first time).
+    virtual void present(const Color* screenPixels, Rect changed) = 0;
 
     // The program's title, for a host that shows one (the main window's title).
     virtual void showTitle(const std::u16string& /*title*/) {}

@@ -229,6 +229,15 @@ void ProgramSession::check() {
     FUZZ_CHECK(renderTimerRunning(main_) == focused, "render timer %s while the main window %s the focus",
                renderTimerRunning(main_) ? "runs" : "stopped", focused ? "has" : "lacks");
 
+    // A host that takes only the area each present says changed shows the composed screen.
+    const platform::PixelView screen = platform::screenPixels();
+    const platform::PixelView shown = backend_.shownPixels();
+    std::int32_t stale = 0;
+    for (std::int32_t y = 0; y < platform::kScreenHeight; ++y) {
+        for (std::int32_t x = 0; x < platform::kScreenWidth; ++x) stale += screen.at(x, y) != shown.at(x, y) ? 1 : 0;
+    }
+    FUZZ_CHECK(stale == 0, "%d pixels on the host's screen are not those composed", stale);
+
     // With no modal window open, the drawing objects are exactly those the program holds for its life.
     if (!modalOpen()) {
         const std::int32_t live = platform::liveObjects().total();

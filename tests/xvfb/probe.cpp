@@ -71,8 +71,8 @@ public:
     bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) override {
         return real_.waitForInput(deadlineMs, out);
     }
-    void present(const Color* pixels) override {
-        real_.present(pixels);
+    void present(const Color* pixels, Rect changed) override {
+        real_.present(pixels, changed);
         if (reported_) return;
         reported_ = true;
         const auto ns =

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -127,7 +128,15 @@ std::string HeadlessBackend::instanceScope() const {
     return scope_.empty() ? "headless-" + std::to_string(getpid()) : scope_;
 }
 
-void HeadlessBackend::present(const Color* /*screenPixels*/) { ++frames_; }
+void HeadlessBackend::present(const Color* screenPixels, Rect changed) {
+    ++frames_;
+    lastChanged_ = changed;
+    const Rect area = intersect(changed, Rect{0, 0, kScreenWidth, kScreenHeight});
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+        std::copy(screenPixels + row + area.left, screenPixels + row + area.right, shown_.begin() + row + area.left);
+    }
+}
 
 bool HeadlessBackend::takeStep(std::uint64_t deadlineMs) {
     Step& step = script_.front();

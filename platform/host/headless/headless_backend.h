@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drawing/graphics.h"
 #include "platform/host/backend.h"
 
 namespace platform {
@@ -78,13 +79,17 @@ public:
     void setInstanceScope(std::string scope);
 
     std::int32_t framesPresented() const { return frames_; }
+    // The screen as a host shows it that takes only each present's changed area, and the area
+    // the last present said had changed.
+    PixelView shownPixels() { return PixelView{shown_.data(), kScreenWidth, kScreenHeight, kScreenWidth}; }
+    Rect lastChanged() const { return lastChanged_; }
     const std::u16string& title() const { return title_; }
     // Steps not yet taken: after the program has ended, those it never reached.
     std::size_t stepsLeft() const { return script_.size(); }
 
     std::uint64_t nowMs() override { return now_; }
     bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) override;
-    void present(const Color* screenPixels) override;
+    void present(const Color* screenPixels, Rect changed) override;
     void showTitle(const std::u16string& title) override { title_ = title; }
     void watchDescriptor(int descriptor) override { watched_ = descriptor; }
     std::string instanceScope() const override;
@@ -101,6 +106,8 @@ private:
     std::uint64_t pauseEndReal_ = 0;  // the end of the Pause step under way (steady ms), 0 for none
     std::uint64_t closedAtMs_ = 0;    // when the exhausted script asked to close, 0 before
     std::int32_t frames_ = 0;
+    Rect lastChanged_;
+    std::vector<Color> shown_ = std::vector<Color>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
     std::u16string title_;
     int watched_ = -1;
     std::string scope_;

@@ -1,5 +1,5 @@
-// The real-window backend on SDL2: the screen in a texture scaled by a whole factor and
-// letterboxed, mouse and touch as the stylus, keys and host text, sleep until the next timer.
+// The real-window backend on SDL2: the screen on the window's own surface, scaled by a whole
+// factor and letterboxed, each frame putting only what changed, mouse and touch as the stylus, keys and host text, sleep until the next timer.
 #include "platform/host/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -142,9 +142,12 @@ std::int32_t floorDivide(std::int32_t a, std::int32_t b) { return a >= 0 ? a / b
 struct SdlBackend::Host {
     std::string error;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    std::vector<Color> lastFrame;
+    // The screen as last presented, and the same in the window surface's pixel format, from
+    // which it is scaled onto that surface (SDL scales quickly only between equal formats).
+    std::vector<Color> lastFrame = std::vector<Color>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+    SDL_Surface* converted = nullptr;
+    SDL_Surface* drawnOn = nullptr;  // the window surface the whole screen was last put on
+    int drawnWidth = 0, drawnHeight = 0;
     std::string scope;
     bool shown = false;
     bool stylusDown = false;
@@ -163,30 +166,61 @@ struct SdlBackend::Host {
         return true;
     }
 
-    // Where the screen lands in the renderer's output (pixels) and its whole scale factor.
-    SDL_Rect screenArea() const {
-        int width = 0, height = 0;
-        SDL_GetRendererOutputSize(renderer, &width, &height);
+    // Where the screen lands on a window surface of that size (pixels), with its whole scale.
+    static SDL_Rect screenArea(int width, int height) {
         const int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
         return SDL_Rect{(width - kScreenWidth * scale) / 2, (height - kScreenHeight * scale) / 2, kScreenWidth * scale,
                         kScreenHeight * scale};
     }
+    SDL_Rect screenArea() {
+        const SDL_Surface* target = SDL_GetWindowSurface(window);
+        return target != nullptr ? screenArea(target->w, target->h) : SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
+    }
+
+    // Scales `part` of the last frame (screen pixels) onto the window surface; where it landed.
+    SDL_Rect put(SDL_Surface* target, SDL_Rect part) {
+        const int bytes = converted->format->BytesPerPixel;
+        SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_XBGR8888, &lastFrame[part.y * kScreenWidth + part.x],
+                          kScreenWidth * static_cast<int>(sizeof(Color)), converted->format->format,
+                          static_cast<std::uint8_t*>(converted->pixels) + part.y * converted->pitch + part.x * bytes,
+                          converted->pitch);
+        const SDL_Rect area = screenArea(target->w, target->h);
+        const int scale = area.w / kScreenWidth;
+        SDL_Rect to{area.x + part.x * scale, area.y + part.y * scale, part.w * scale, part.h * scale};
+        const SDL_Rect landed = to;
+        SDL_BlitScaled(converted, &part, target, &to);
+        return landed;
+    }
+
+    // The whole window drawn again: a new or resized surface, an uncovered window.
+    void putWhole(SDL_Surface* target) {
+        if (converted == nullptr || converted->format->format != target->format->format) {
+            SDL_FreeSurface(converted);
+            converted = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 0, target->format->format);
+            if (converted == nullptr) return;
+            SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+        }
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        put(target, SDL_Rect{0, 0, kScreenWidth, kScreenHeight});
+        SDL_UpdateWindowSurface(window);
+        drawnOn = target;
+        drawnWidth = target->w;
+        drawnHeight = target->h;
+    }
 
     void redraw() {
-        const SDL_Rect area = screenArea();
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, &area);
-        SDL_RenderPresent(renderer);
+        if (SDL_Surface* target = SDL_GetWindowSurface(window)) putWhole(target);
     }
 
     // A mouse position in window coordinates to a screen point; high-DPI outputs have more
     // pixels than the window has coordinates.
     Point screenPointOf(std::int32_t x, std::int32_t y) const {
-        int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+        int windowWidth = 1, windowHeight = 1;
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-        const SDL_Rect area = screenArea();
+        const SDL_Surface* target = SDL_GetWindowSurface(window);
+        const int outputWidth = target != nullptr ? target->w : windowWidth;
+        const int outputHeight = target != nullptr ? target->h : windowHeight;
+        const SDL_Rect area = screenArea(outputWidth, outputHeight);
         const std::int32_t scale = area.w / kScreenWidth;
         const std::int32_t px = x * outputWidth / std::max(1, windowWidth);
         const std::int32_t py = y * outputHeight / std::max(1, windowHeight);
@@ -312,10 +346,8 @@ void setWindowIcons(SDL_Window* window, const std::vector<IconPixels>& icons) {
 }  // namespace
 
 SdlBackend::SdlBackend(const WindowIdentity& identity) : host_(std::make_unique<Host>()) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel: crisp at every factor
-    // Scaling a 240 x 320 picture needs no graphics card: the software renderer starts in a
-    // fraction of the time and memory of a GL context. SDL_RENDER_DRIVER still overrides it.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Scaling a 240 x 320 picture needs no graphics card: the window's own surface, without a
+    // renderer or a GL context, starts quickest and can show a part of itself anew.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Every click is a tap of the stylus. By default SDL drops a click it handles within 10 ms
     // of handling a focus change, and a busy program handles a focus change late, so a tap made
@@ -342,13 +374,8 @@ SdlBackend::SdlBackend(const WindowIdentity& identity) : host_(std::make_unique<
     }
     SDL_SetWindowMinimumSize(host_->window, kScreenWidth, kScreenHeight);
     setWindowIcons(host_->window, decodeIcons(identity.iconPngs));
-    host_->renderer = SDL_CreateRenderer(host_->window, -1, 0);
-    if (host_->renderer == nullptr) host_->renderer = SDL_CreateRenderer(host_->window, -1, SDL_RENDERER_SOFTWARE);
-    if (host_->renderer != nullptr) {
-        host_->texture = SDL_CreateTexture(host_->renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                           kScreenWidth, kScreenHeight);
-    }
-    if (host_->texture == nullptr) {
+    if (SDL_Surface* target = SDL_GetWindowSurface(host_->window)) host_->putWhole(target);
+    if (host_->converted == nullptr) {
         host_->error = SDL_GetError();
         return;
     }
@@ -363,13 +390,12 @@ SdlBackend::SdlBackend(const WindowIdentity& identity) : host_(std::make_unique<
 }
 
 SdlBackend::~SdlBackend() {
-    if (host_->texture != nullptr) SDL_DestroyTexture(host_->texture);
-    if (host_->renderer != nullptr) SDL_DestroyRenderer(host_->renderer);
+    SDL_FreeSurface(host_->converted);
     if (host_->window != nullptr) SDL_DestroyWindow(host_->window);
     SDL_Quit();
 }
 
-bool SdlBackend::ok() const { return host_->texture != nullptr; }
+bool SdlBackend::ok() const { return host_->converted != nullptr; }
 const std::string& SdlBackend::error() const { return host_->error; }
 
 std::uint64_t SdlBackend::nowMs() { return SDL_GetTicks64(); }
@@ -431,15 +457,23 @@ bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
     }
 }
 
-void SdlBackend::present(const Color* screenPixels) {
+void SdlBackend::present(const Color* screenPixels, Rect changed) {
     Host& h = *host_;
     if (!ok()) return;
-    const std::size_t count = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
-    // A frame like the last one costs nothing: the title screen redrawn on every tick.
-    if (h.shown && std::equal(screenPixels, screenPixels + count, h.lastFrame.begin())) return;
-    h.lastFrame.assign(screenPixels, screenPixels + count);
-    SDL_UpdateTexture(h.texture, nullptr, screenPixels, kScreenWidth * static_cast<int>(sizeof(Color)));
-    h.redraw();
+    const Rect part = intersect(changed, Rect{0, 0, kScreenWidth, kScreenHeight});
+    for (std::int32_t y = part.top; y < part.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+        std::copy(screenPixels + row + part.left, screenPixels + row + part.right,
+                  h.lastFrame.begin() + row + part.left);
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(h.window);
+    if (target == nullptr) return;
+    if (!h.shown || target != h.drawnOn || target->w != h.drawnWidth || target->h != h.drawnHeight) {
+        h.putWhole(target);
+    } else if (!isEmpty(part)) {
+        const SDL_Rect landed = h.put(target, SDL_Rect{part.left, part.top, part.width(), part.height()});
+        SDL_UpdateWindowSurfaceRects(h.window, &landed, 1);
+    }
     if (!h.shown) {
         SDL_ShowWindow(h.window);
         h.shown = true;

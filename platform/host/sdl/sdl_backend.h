@@ -27,7 +27,7 @@ public:
 
     std::uint64_t nowMs() override;
     bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) override;
-    void present(const Color* screenPixels) override;
+    void present(const Color* screenPixels, Rect changed) override;
     void showTitle(const std::u16string& title) override;
     void raiseHostWindow() override;
     bool deliversText() const override { return true; }

@@ -71,7 +71,8 @@ bool WebBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
     }
 }
 
-void WebBackend::present(const Color* screenPixels) {
+// The page's canvas takes the whole picture at once: the changed area is not needed.
+void WebBackend::present(const Color* screenPixels, Rect /*changed*/) {
     // 0x00BBGGRR is already R, G, B in memory order on this little-endian target; only alpha is missing.
     std::transform(screenPixels, screenPixels + kScreenPixelCount, canvasPixels_.begin(),
                    [](Color c) { return c | kOpaque; });

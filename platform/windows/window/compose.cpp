@@ -49,13 +49,24 @@ Rect visibleScreenRect(const WindowRecord& window) {
     return r;
 }
 
-// Writes a span of the screen only where it differs; whether it did. A frame whose spans all
-// matched is not shown again: a window that redraws the same picture on every tick costs a
-// comparison, not a copy and a present.
-bool writeSpan(const Color* from, std::size_t count, Color* to) {
-    if (std::equal(from, from + count, to)) return false;
-    std::copy_n(from, count, to);
-    return true;
+// Copies rows of pixels (row y of `area` at from + (y - area.top) * stride) onto the screen,
+// writing only where they differ; the bounding box of what changed, empty when nothing did. A
+// window that redraws the same picture on every tick costs a comparison, not a copy and a
+// present, and a frame that changed a few pixels presents only those.
+Rect writeArea(const Color* from, std::int32_t stride, Rect area) {
+    Rect changed;
+    const auto width = static_cast<std::ptrdiff_t>(area.width());
+    for (std::int32_t y = area.top; y < area.bottom; ++y, from += stride) {
+        Color* to = state().screen.data() + y * kScreenWidth + area.left;
+        const auto [first, firstTo] = std::mismatch(from, from + width, to);
+        if (first == from + width) continue;
+        const Color* last = from + width;
+        while (last[-1] == to[last - 1 - from]) --last;  // stops at `first` at the latest
+        std::copy(first, last, firstTo);
+        changed = unite(changed, Rect{area.left + static_cast<std::int32_t>(first - from), y,
+                                      area.left + static_cast<std::int32_t>(last - from), y + 1});
+    }
+    return changed;
 }
 
 bool fillSpan(Color color, std::size_t count, Color* to) {
@@ -64,16 +75,12 @@ bool fillSpan(Color color, std::size_t count, Color* to) {
     return true;
 }
 
-bool copyToScreen(const WindowRecord& window) {
+Rect copyToScreen(const WindowRecord& window) {
     const Rect origin = screenRectOf(window);
     const Rect area = visibleScreenRect(window);
-    bool changed = false;
-    for (std::int32_t y = area.top; y < area.bottom; ++y) {
-        const Color* row = window.pixels.data() + (y - origin.top) * window.storeWidth;
-        changed |= writeSpan(row + (area.left - origin.left), static_cast<std::size_t>(area.width()),
-                             state().screen.data() + y * kScreenWidth + area.left);
-    }
-    return changed;
+    if (isEmpty(area)) return Rect{};
+    const Color* from = window.pixels.data() + (area.top - origin.top) * window.storeWidth + (area.left - origin.left);
+    return writeArea(from, window.storeWidth, area);
 }
 
 void drawNavigationBar(Surface* screen, const WindowRecord* active) {
@@ -94,8 +101,9 @@ void drawNavigationBar(Surface* screen, const WindowRecord* active) {
     drawText(screen, kOkRect, u"ok", kBarTextColor, kTextCenter | kTextVerticalCenter | kTextBold);
 }
 
-// The bar across the top: drawn again only when the active title or its "ok" changed.
-bool composeNavigationBar() {
+// The bar across the top: drawn again only when the active title, its status or its "ok"
+// changed, and then put on the screen only where its pixels changed.
+Rect composeNavigationBar() {
     State& s = state();
     const WindowRecord* active = find(s.active);
     const std::u16string title = active != nullptr ? active->title : std::u16string();
@@ -104,21 +112,20 @@ bool composeNavigationBar() {
     const auto barSize = static_cast<std::size_t>(kScreenWidth * kNavigationBarHeight);
     if (s.bar.size() != barSize || s.barTitle != title || s.barStatus != status || s.barOk != ok ||
         s.barActive != (active != nullptr)) {
-        Surface* screen = createViewSurface(screenView());
-        drawNavigationBar(screen, active);
-        deleteSurface(screen);
-        s.bar.assign(s.screen.begin(), s.screen.begin() + static_cast<std::ptrdiff_t>(barSize));
+        s.bar.resize(barSize);
+        Surface* bar = createViewSurface(PixelView{s.bar.data(), kScreenWidth, kNavigationBarHeight, kScreenWidth});
+        drawNavigationBar(bar, active);
+        deleteSurface(bar);
         s.barTitle = title;
         s.barStatus = status;
         s.barOk = ok;
         s.barActive = active != nullptr;
-        return true;
     }
-    return writeSpan(s.bar.data(), s.bar.size(), s.screen.data());
+    return writeArea(s.bar.data(), kScreenWidth, Rect{0, 0, kScreenWidth, kNavigationBarHeight});
 }
 
 // The desktop shows only where no top-level window covers the screen below the bar.
-bool fillDesktop() {
+Rect fillDesktop() {
     State& s = state();
     std::vector<Rect> covers;
     for (WindowHandle h : s.zOrder) {
@@ -126,19 +133,20 @@ bool fillDesktop() {
         if (showing(w)) covers.push_back(visibleScreenRect(w));
     }
     std::sort(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
-    bool changed = false;
-    auto fillRow = [&](Color* row, std::int32_t from, std::int32_t to) {
-        changed |= fillSpan(kDesktopColor, static_cast<std::size_t>(to - from), row + from);
-    };
+    Rect changed;
     for (std::int32_t y = kNavigationBarHeight; y < kScreenHeight; ++y) {
         Color* row = s.screen.data() + y * kScreenWidth;
+        auto fillRow = [&](std::int32_t from, std::int32_t to) {
+            if (fillSpan(kDesktopColor, static_cast<std::size_t>(to - from), row + from))
+                changed = unite(changed, Rect{from, y, to, y + 1});
+        };
         std::int32_t x = 0;
         for (const Rect& r : covers) {
             if (y < r.top || y >= r.bottom || isEmpty(r)) continue;
-            if (r.left > x) fillRow(row, x, r.left);
+            if (r.left > x) fillRow(x, r.left);
             x = std::max(x, r.right);
         }
-        if (x < kScreenWidth) fillRow(row, x, kScreenWidth);
+        if (x < kScreenWidth) fillRow(x, kScreenWidth);
     }
     return changed;
 }
@@ -179,22 +187,22 @@ void markScreenChanged() { state().screenChanged = true; }
 
 void compose() {
     State& s = state();
-    bool changed = fillDesktop();
+    Rect changed = fillDesktop();
     for (WindowHandle h : paintOrder()) {
         const WindowRecord& w = *find(h);
-        if (showing(w)) changed |= copyToScreen(w);
+        if (showing(w)) changed = unite(changed, copyToScreen(w));
     }
-    changed |= composeNavigationBar();
+    changed = unite(changed, composeNavigationBar());
     s.screenChanged = false;
-    if (changed) s.framePending = true;
+    s.unshown = unite(s.unshown, changed);
 }
 
 void present() {
     State& s = state();
     if (s.screenChanged) compose();
-    if (!s.framePending) return;
-    currentBackend().present(s.screen.data());
-    s.framePending = false;
+    if (isEmpty(s.unshown)) return;
+    currentBackend().present(s.screen.data(), s.unshown);
+    s.unshown = Rect{};
     s.lastPresentMs = currentBackend().nowMs();
 }
 

@@ -112,7 +112,7 @@ bool getMessage(Message* message) {
         inputJustChecked = false;
         if (takePaint(message)) return true;
         if (takeDueTimer(backend.nowMs(), message)) return true;
-        if (s.screenChanged || s.framePending) present();
+        if (s.screenChanged || !isEmpty(s.unshown)) present();
         if (backend.waitForInput(nextTimerDeadline(), &input)) {
             if (messageFromInput(input, message)) return true;
         } else {

@@ -70,8 +70,8 @@ struct State {
     std::map<std::pair<WindowHandle, std::uint32_t>, TimerRecord> timers;
     std::set<std::uint32_t> keysDown;
     std::vector<Color> screen = std::vector<Color>(kScreenWidth * kScreenHeight, 0);
-    bool screenChanged = true;  // the composed screen is out of date
-    bool framePending = true;   // composed but not yet presented
+    bool screenChanged = true;                        // the composed screen is out of date
+    Rect unshown{0, 0, kScreenWidth, kScreenHeight};  // composed but not yet presented
     std::uint64_t lastPresentMs = 0;
     // The navigation bar as last drawn, and what it showed: redrawn only when that changes.
     std::vector<Color> bar;
@@ -107,7 +107,8 @@ void invalidateUncovered(WindowHandle vanished, Rect screenArea);
 void markScreenChanged();
 // Brings the composed screen up to date with the windows and the navigation bar.
 void compose();
-// Composes when needed and hands the screen to the backend, unless it shows what it showed.
+// Composes when needed and hands the screen to the backend with the area that changed since,
+// unless nothing did.
 void present();
 bool navigationOkAt(std::int32_t x, std::int32_t y);
 // Tells the backend the title the host shows for the program.

@@ -105,6 +105,56 @@ TEST_F(Painting, AnUnchangedPictureIsNotPresentedAgain) {
     runLoop();
 }
 
+// Each present names the area that changed since the last, no more: a host that shows only
+// that area shows the composed screen, whether part of a window was drawn, a window went, or
+// the navigation bar's status changed a few characters.
+TEST_F(Painting, EachPresentCarriesOnlyTheAreaThatChanged) {
+    const WindowHandle main = makeTopLevel(u"Main");
+    const WindowHandle popup =
+        createWindow(0, kProbeClass, u"Popup", style::Visible, 20, 100, 50, 50, main, 0, 0, nullptr);
+    auto expectShownAsComposed = [&] {
+        const PixelView screen = screenPixels();
+        const PixelView shown = backend.shownPixels();
+        std::int32_t stale = 0;
+        for (std::int32_t y = 0; y < kScreenHeight; ++y) {
+            for (std::int32_t x = 0; x < kScreenWidth; ++x) stale += screen.at(x, y) != shown.at(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(stale, 0) << "pixels the host was not told had changed";
+    };
+    backend.add(HeadlessBackend::call([&] {
+        expectShownAsComposed();
+        Surface* surface = getSurface(main);
+        fillSolid(surface, Rect{100, 10, 104, 13}, kRed);
+        releaseSurface(main, surface);
+    }));
+    backend.add(HeadlessBackend::call([&] {
+        EXPECT_EQ(backend.lastChanged(), (Rect{100, 36, 104, 39})) << "the main window's client area starts at y 26";
+        expectShownAsComposed();
+        fill(popup, kBlue);
+    }));
+    backend.add(HeadlessBackend::call([&] {
+        EXPECT_EQ(backend.lastChanged(), (Rect{20, 100, 70, 150}));
+        showWindow(popup, kShowHide);
+    }));
+    backend.add(HeadlessBackend::call([&] {
+        EXPECT_EQ(intersect(backend.lastChanged(), Rect{20, 100, 70, 150}), (Rect{20, 100, 70, 150}))
+            << "what the popup uncovered";
+        expectShownAsComposed();
+        setNavigationStatus(main, u"0:01");
+    }));
+    backend.add(HeadlessBackend::call([&] {
+        expectShownAsComposed();
+        setNavigationStatus(main, u"0:02");
+    }));
+    backend.add(HeadlessBackend::call([&] {
+        expectShownAsComposed();
+        const Rect changed = backend.lastChanged();
+        EXPECT_LE(changed.bottom, kNavigationBarHeight) << "only the bar changed";
+        EXPECT_LT(changed.width(), 20) << "only the last digit";
+    }));
+    runLoop();
+}
+
 TEST_F(Painting, UpdateWindowPaintsAtOnceOnlyWhatIsInvalid) {
     const WindowHandle main = makeTopLevel();
     ASSERT_TRUE(updateWindow(main));

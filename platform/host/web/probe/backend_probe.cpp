@@ -46,7 +46,7 @@ int main() {
     platform::WebBackend backend;
     platform::installBackend(&backend);
     std::vector<platform::Color> picture = positionPicture();
-    backend.present(picture.data());
+    backend.present(picture.data(), platform::Rect{0, 0, platform::kScreenWidth, platform::kScreenHeight});
 
     // A wait that no input ends must last until its deadline and no longer.
     const std::uint64_t start = backend.nowMs();
@@ -63,7 +63,7 @@ int main() {
             // A white pixel where the stylus came down shows that later frames reach the canvas.
             picture[static_cast<std::size_t>(input.y * platform::kScreenWidth + input.x)] =
                 platform::rgb(255, 255, 255);
-            backend.present(picture.data());
+            backend.present(picture.data(), platform::Rect{0, 0, platform::kScreenWidth, platform::kScreenHeight});
         }
         if (input.kind == InputEvent::Kind::KeyDown && input.key == 0x1B) return 0;
     }
