@@ -4,45 +4,116 @@
 namespace platform {
 namespace {
 
-constexpr int kProbabilityBits = 11;
-constexpr std::uint16_t kHalf = 1u << (kProbabilityBits - 1);
-constexpr int kAdaptShift = 3;
+constexpr int kProbabilityBits = 12;
+constexpr std::uint32_t kOne = 1u << kProbabilityBits;
 constexpr std::uint32_t kTop = 1u << 24;
-constexpr std::size_t kMostBytesPerCodedByte = 256;
+// A bit's probability stays within 1/4096 of certainty, so that a byte costs at least 0.0028
+// bits and one coded byte stands for at most 2837.
+constexpr std::size_t kMostBytesPerCodedByte = 4096;
 
-void adapt(std::uint16_t& probability, bool one) {
-    if (one)
-        probability = static_cast<std::uint16_t>(probability - (probability >> kAdaptShift));
-    else
-        probability =
-            static_cast<std::uint16_t>(probability + (((1u << kProbabilityBits) - probability) >> kAdaptShift));
+// The logistic function at 33 points from -8 to 8, scaled to 4096.
+constexpr std::int32_t kLogistic[33] = {1,    2,    4,    6,    10,   17,   27,   45,   74,   120,  194,
+                                        311,  488,  747,  1102, 1546, 2048, 2550, 2994, 3349, 3608, 3785,
+                                        3902, 3976, 4022, 4051, 4069, 4079, 4086, 4090, 4092, 4094, 4095};
+
+// A probability of 1..4095 in 4096ths from its log-odds, scaled by 256 (-2047..2047).
+std::int32_t interpolatedSquash(std::int32_t odds) {
+    if (odds > 2047) return 4095;
+    if (odds < -2047) return 1;
+    const std::int32_t fraction = odds & 127;
+    const auto at = static_cast<std::size_t>((odds >> 7) + 16);
+    return (kLogistic[at] * (128 - fraction) + kLogistic[at + 1] * fraction + 64) >> 7;
 }
 
-// Two guesses of each bit, one learnt per value of the byte before, one per value of the byte a
-// row above (the byte before on the first row), each a probability of a zero per node of the
-// byte's bit tree; a bit is coded with their mean.
+// The logistic function and its inverse by table, made once: the coder looks them up twice for
+// every bit.
+struct Logistic {
+    std::int16_t squashed[kOne];   // the probability of each log-odds + 2048
+    std::int16_t stretched[kOne];  // the log-odds of each probability
+
+    std::int32_t squash(std::int32_t odds) const {
+        return squashed[(odds > 2047 ? 2047 : odds < -2048 ? -2048 : odds) + 2048];
+    }
+
+    static const Logistic& tables() {
+        static const Logistic made = [] {
+            Logistic out{};
+            for (std::int32_t odds = -2048; odds < 2048; ++odds)
+                out.squashed[odds + 2048] = static_cast<std::int16_t>(interpolatedSquash(odds));
+            std::uint32_t next = 0;
+            for (std::int32_t odds = -2047; odds <= 2047; ++odds)
+                for (const auto upTo = static_cast<std::uint32_t>(interpolatedSquash(odds)); next <= upTo; ++next)
+                    out.stretched[next] = static_cast<std::int16_t>(odds);
+            for (; next < kOne; ++next) out.stretched[next] = 2047;
+            return out;
+        }();
+        return made;
+    }
+};
+
+// Each bit of a byte is guessed from two contexts, the byte before it in its row (the byte
+// above at a row's start) and the byte above it, each learning a probability per node of the
+// byte's bit tree at a rate of 1/(n + 1.5) after n bits, n at most kCountLimit: quickly while a
+// context is new, steadily once it has seen enough. The bit is coded with the sum of their
+// log-odds, scaled by kBlend/256. All integer, so that the coder and the decoder agree on every
+// machine. The page decodes every picture at start-up in a module built for size, so the loops
+// use plain arrays and arithmetic rather than calls the compiler might leave out of line.
 class Model {
 public:
-    explicit Model(std::size_t rowBytes) : rowBytes_(rowBytes), probabilities_(2 * 256 * 256, kHalf) {}
+    explicit Model(std::size_t rowBytes)
+        : rowBytes_(rowBytes), logistic_(Logistic::tables()), cells_(2 * 256 * 256, kFirstCell) {}
 
     void start(std::span<const std::uint8_t> done) {
-        const std::uint8_t previous = done.empty() ? 0 : done.back();
-        const std::uint8_t above =
-            rowBytes_ != 0 && done.size() >= rowBytes_ ? done[done.size() - rowBytes_] : previous;
-        left_ = &probabilities_[256u * previous];
-        up_ = &probabilities_[256u * (256u + above)];
+        const std::size_t at = done.size();
+        const std::uint8_t* bytes = done.data();
+        const std::size_t column = rowBytes_ == 0 ? at : at % rowBytes_;
+        const bool hasAbove = rowBytes_ != 0 && at >= rowBytes_;
+        const std::uint8_t above = hasAbove ? bytes[at - rowBytes_] : column > 0 ? bytes[at - 1] : 0;
+        const std::uint8_t before = column > 0 ? bytes[at - 1] : above;
+        before_ = cells_.data() + before * 256u;
+        above_ = cells_.data() + (256u + above) * 256u;
     }
-    std::uint32_t probability(unsigned node) const { return (left_[node] + up_[node] + 1u) / 2; }
+
+    // The probability of a one at this node, in 4096ths.
+    std::uint32_t probability(unsigned node) const {
+        const std::int32_t odds =
+            (logistic_.stretched[before_[node] >> 20] + logistic_.stretched[above_[node] >> 20]) * kBlend / 256;
+        return static_cast<std::uint32_t>(logistic_.squash(odds));
+    }
+
     void learn(unsigned node, bool one) {
-        adapt(left_[node], one);
-        adapt(up_[node], one);
+        adapt(before_[node], one);
+        adapt(above_[node], one);
     }
 
 private:
+    static constexpr std::int32_t kBlend = 154;                 // 0.6
+    static constexpr std::uint32_t kFirstCell = 0x8000u << 16;  // an even guess, nothing seen
+    static constexpr std::uint32_t kCountLimit = 60;
+    struct Rates {
+        std::int32_t of[kCountLimit + 1];
+    };
+    // 1/(n + 1.5) in 15-bit fixed point, for n bits seen.
+    static constexpr Rates kRate = [] {
+        Rates out{};
+        for (std::uint32_t n = 0; n <= kCountLimit; ++n) out.of[n] = static_cast<std::int32_t>(65536 / (2 * n + 3));
+        return out;
+    }();
+
+    // A cell holds its probability of a one in its top 16 bits and its count in the rest.
+    static void adapt(std::uint32_t& cell, bool one) {
+        const std::int32_t target = one ? 0xFFFF : 0;
+        const std::uint32_t count = cell & 0xFF;
+        const auto p = static_cast<std::int32_t>(cell >> 16);
+        const auto next = static_cast<std::uint32_t>(p + (((target - p) * kRate.of[count]) >> 15));
+        cell = next << 16 | (count < kCountLimit ? count + 1 : count);
+    }
+
     std::size_t rowBytes_;
-    std::vector<std::uint16_t> probabilities_;
-    std::uint16_t* left_ = nullptr;
-    std::uint16_t* up_ = nullptr;
+    const Logistic& logistic_;
+    std::vector<std::uint32_t> cells_;
+    std::uint32_t* before_ = nullptr;
+    std::uint32_t* above_ = nullptr;
 };
 
 class Encoder {
@@ -138,7 +209,7 @@ std::vector<std::uint8_t> packIndices(std::span<const std::uint8_t> indices, std
         unsigned node = 1;
         for (int i = 7; i >= 0; --i) {
             const bool one = ((value >> i) & 1) != 0;
-            encoder.bit(model.probability(node), one);
+            encoder.bit(kOne - model.probability(node), one);
             model.learn(node, one);
             node = 2 * node + (one ? 1 : 0);
         }
@@ -148,8 +219,7 @@ std::vector<std::uint8_t> packIndices(std::span<const std::uint8_t> indices, std
 
 std::optional<std::vector<std::uint8_t>> unpackIndices(std::span<const std::uint8_t> packed, std::size_t count,
                                                        std::size_t rowBytes) {
-    // A probability saturates short of certainty, so that a byte costs at least 0.039 bits and
-    // one coded byte stands for at most 203; more is malformed, and not worth decoding.
+    // More bytes than the coded ones can stand for is malformed, and not worth decoding.
     if (count / kMostBytesPerCodedByte > packed.size()) return std::nullopt;
     Model model(rowBytes);
     Decoder decoder(packed);
@@ -159,7 +229,7 @@ std::optional<std::vector<std::uint8_t>> unpackIndices(std::span<const std::uint
         model.start(std::span<const std::uint8_t>(out).first(at));
         unsigned node = 1;
         while (node < 256) {
-            const bool one = decoder.bit(model.probability(node));
+            const bool one = decoder.bit(kOne - model.probability(node));
             model.learn(node, one);
             node = 2 * node + (one ? 1 : 0);
         }

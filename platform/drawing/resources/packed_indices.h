@@ -1,6 +1,7 @@
 // A compact coding of 8-bit pixel indices: each byte is coded bit by bit with a binary range
-// coder whose probabilities adapt per value of the byte before it and of the byte above it. Dithered and noisy pictures
-// come out about a quarter smaller than deflate makes them, which keeps the page light.
+// coder, from probabilities learnt per value of the byte before it and of the byte above it.
+// Dithered and noisy pictures come out about a third smaller than deflate makes them, which
+// keeps the page light.
 #pragma once
 
 #include <cstdint>

@@ -62,7 +62,7 @@ TEST(PackedIndices, FailWhenTheCodedBytesEndTooSoon) {
     Bytes packed = packIndices(indices, 40);
     packed.erase(packed.end() - 2, packed.end());  // the last two coded bytes
     EXPECT_FALSE(unpackIndices(packed, indices.size(), 40));
-    EXPECT_FALSE(unpackIndices({}, 1000, 40)) << "far more pixels than any coded byte can stand for";
+    EXPECT_FALSE(unpackIndices({}, 5000, 40)) << "far more pixels than any coded byte can stand for";
 }
 
 // A packed 8-bit bitmap of the decoder's fixture: the rows' bytes (padding too) packed.
