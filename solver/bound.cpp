@@ -71,11 +71,10 @@ public:
     double evaluate(std::chrono::steady_clock::time_point deadline, bool& complete) {
         constexpr std::size_t kTilesBetweenClockReads = 1 << 14;
         double total = 0;
-        std::size_t sinceClock = 0;
         complete = true;
         for (std::size_t i = 0; i < chains_.size(); ++i) {
-            if ((sinceClock += chains_[i].tiles.size()) >= kTilesBetweenClockReads) {
-                sinceClock = 0;
+            if ((sinceClock_ += chains_[i].tiles.size()) >= kTilesBetweenClockReads) {
+                sinceClock_ = 0;
                 if (std::chrono::steady_clock::now() > deadline) {
                     complete = false;
                     return total;
@@ -228,6 +227,9 @@ private:
     std::vector<std::vector<std::uint8_t>> choice_;  // by chain: rows at even, columns at odd places
     std::vector<Values> forward_;
     std::vector<std::array<std::uint8_t, 4>> from_;
+    // Chain tiles solved since the clock was last read, over passes: a small board's pass is
+    // shorter than the reads' interval, and its thousands of steps must read it too.
+    std::size_t sinceClock_ = 0;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <random>
 #include <tuple>
@@ -376,6 +377,21 @@ TEST(SolverBounds, ARunWhoseStatesFitStaysExactHoweverTheyAreSpread) {
     EXPECT_EQ(within.cost, best.cost);
     room.maxTotalStates = 2'000;
     EXPECT_FALSE(detail::solveRegion(model, region, fixed, room).exact);
+}
+
+// Past its deadline the bound stops stepping also on boards whose whole pass over the chains is
+// shorter than the interval between two readings of the clock, and still gives a bound.
+TEST(SolverBounds, TheBoundStopsItsStepsAtTheDeadlineOnSmallBoards) {
+    namespace detail = solver::detail;
+    std::mt19937 rng(37);
+    const Board b = randomBoard(40, 4, rng);
+    const detail::Model model = detail::buildModel(b);
+    const std::int32_t held = core::countMismatches(b);
+    const double thorough =
+        detail::rowColumnBound(model, held, std::chrono::steady_clock::time_point::max(), false, 5000).value;
+    const double late = detail::rowColumnBound(model, held, std::chrono::steady_clock::now(), false, 5000).value;
+    EXPECT_LT(late, thorough - 1);
+    EXPECT_GT(late, 0);
 }
 
 // Past the deadline, or with no room for the exact program, every board still gets an
