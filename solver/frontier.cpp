@@ -189,6 +189,9 @@ private:
     std::size_t size_ = 0;
 };
 
+// States of a layer carried forward between two readings of the clock.
+constexpr std::size_t kStatesBetweenClockReads = 1 << 14;
+
 // The states per layer kept for the layers after one cut for room, while there is room for them.
 constexpr std::int64_t kLeastRoomAfterACut = 64;
 
@@ -498,6 +501,13 @@ FrontierResult runLayers(const Model& model, const std::vector<CellPlan>& plans,
         index.reset(current, current.size() * moveCount);
         next.clear();
         for (std::size_t s = 0; s < current.size(); ++s) {
+            // A layer may hold millions of states: the clock is read within it too.
+            if (s % kStatesBetweenClockReads == kStatesBetweenClockReads - 1 &&
+                std::chrono::steady_clock::now() > bounds.deadline) {
+                result.timedOut = true;
+                if (k > 0) readBack(current, log, layerStart, k, result.choice);
+                return result;
+            }
             const Word* from = current.key(s);
             const Cost reached = current.cost[s];
             const Word kept = from[0] & clearSlot & clearChain;  // used with one-word frontiers
