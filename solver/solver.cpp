@@ -152,8 +152,11 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     constexpr int kQuickBoundSteps = 400, kThoroughBoundSteps = 5000;
     // From this side on the quick bound's runs at the minimum mostly outgrow their room and are
     // run again after the thorough one: on random 20 x 20 and 24 x 24 boards with four colours,
-    // the thorough one first took the median CPU time to 0.71 and 0.58 of what it was.
-    constexpr std::int32_t kThoroughFromSide = 18;
+    // the thorough one first took the median CPU time to 0.71 and 0.58 of what it was. Beyond
+    // kThoroughUpToSide no run was seen proven, and within a time limit the quick steps reach a
+    // higher bound in the time they are given (on random boards in 1 s: 951 against 944 at
+    // 40 x 40, 5,850 against 5,654 at 100 x 100).
+    constexpr std::int32_t kThoroughFromSide = 18, kThoroughUpToSide = 32;
     // The strips bound's steps, aimed a few mismatches above the arrangement held: a nearer aim
     // stops short of where it rules out most options.
     constexpr int kStripSteps = 2000, kStripAim = 10;
@@ -211,7 +214,7 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     }
     if (late() || rowColumnBoundBytes(tiles, false) > budget) return {false, known};
     const std::int32_t held = mismatchesOf(model, choice);
-    bool refined = withTables && model.n >= kThoroughFromSide;
+    bool refined = withTables && model.n >= kThoroughFromSide && model.n <= kThoroughUpToSide;
     RowColumnBound bound = rowColumnBound(model, held, withTables ? shareOfTimeLeft(2) : limits.deadline, withTables,
                                           refined ? kThoroughBoundSteps : kQuickBoundSteps);
     known = std::min(held, std::max(known, static_cast<std::int32_t>(std::max(0.0, std::ceil(bound.value - 1e-6)))));
