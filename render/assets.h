@@ -32,7 +32,7 @@ inline constexpr platform::Color KEY_COLOR = 0x00FF00FF;
 platform::Bitmap* sphereImageFor(core::EdgeColor color);
 
 // The edge colors that have a sphere, and the loaded sheet of each (resources/sphere_sheet.h):
-// 0 to 3 as above, then 4 ink, 5 lilac, 6 plum, 7 purple; null for any other value.
+// 0 to 3 as above, then 4 black, 5 periwinkle, 6 sage, 7 navy; null for any other value.
 inline constexpr core::EdgeColor kSphereColors = sphere_sheet::kColors;
 static_assert(kSphereColors == core::kEdgeColors, "a sheet for every edge color");
 platform::Bitmap* sphereSheetFor(core::EdgeColor color);

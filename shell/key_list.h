@@ -32,7 +32,8 @@ inline constexpr std::array<KeyUse, 17> kKeyUses = {{
     {u"Ctrl+Q", u"end the program"},
 }};
 
-// The eight sphere colors in edge-color order, and the mark each carries when marks show.
+// The eight sphere colors in edge-color order, named as they look, and the mark each carries
+// when marks show.
 struct ColorMark {
     const char16_t* color;
     const char16_t* mark;
@@ -42,10 +43,10 @@ inline constexpr std::array<ColorMark, 8> kColorMarks = {{
     {u"red", u"rows"},
     {u"green", u"columns"},
     {u"blue", u"rising stripes"},
-    {u"ink", u"falling stripes"},
-    {u"lilac", u"a ring"},
-    {u"plum", u"a square"},
-    {u"purple", u"a cross"},
+    {u"black", u"a filled centre"},
+    {u"periwinkle", u"a ring"},
+    {u"sage", u"a plus"},
+    {u"navy", u"a cross"},
 }};
 
 }  // namespace shell
