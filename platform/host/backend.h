@@ -70,6 +70,9 @@ public:
 
     // The program's title, for a host that shows one (the main window's title).
     virtual void showTitle(const std::u16string& /*title*/) {}
+    // Words saying what just changed on the screen, for a host with a screen reader (the page's
+    // live region); a host without one ignores them.
+    virtual void announce(const std::u16string& /*words*/) {}
     // Brings the host's window forward: another copy of the program asked for this one.
     virtual void raiseHostWindow() {}
     // True when the host types text itself (Character input): key-down messages then translate

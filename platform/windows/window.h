@@ -188,6 +188,8 @@ void releaseStylus();
 WindowHandle stylusCapture();
 // False while the host's window or page is hidden (see event::HostVisibility).
 bool hostShowing();
+// Hands the host words saying what just changed on the screen, for its screen reader.
+void announceToHost(const std::u16string& words);
 // Whether a key is held now (Shift, Control and the rest).
 bool isKeyDown(std::uint32_t virtualKey);
 // The letter keys that the program uses with Control held: a host with shortcuts of its own

@@ -84,6 +84,8 @@ public:
     PixelView shownPixels() { return PixelView{shown_.data(), kScreenWidth, kScreenHeight, kScreenWidth}; }
     Rect lastChanged() const { return lastChanged_; }
     const std::u16string& title() const { return title_; }
+    // Every announcement the program made, oldest first.
+    const std::vector<std::u16string>& announcements() const { return announcements_; }
     // Steps not yet taken: after the program has ended, those it never reached.
     std::size_t stepsLeft() const { return script_.size(); }
 
@@ -91,6 +93,7 @@ public:
     bool waitForInput(std::uint64_t deadlineMs, InputEvent* out) override;
     void present(const Color* screenPixels, Rect changed) override;
     void showTitle(const std::u16string& title) override { title_ = title; }
+    void announce(const std::u16string& words) override { announcements_.push_back(words); }
     void watchDescriptor(int descriptor) override { watched_ = descriptor; }
     std::string instanceScope() const override;
 
@@ -109,6 +112,7 @@ private:
     Rect lastChanged_;
     std::vector<Color> shown_ = std::vector<Color>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
     std::u16string title_;
+    std::vector<std::u16string> announcements_;
     int watched_ = -1;
     std::string scope_;
 };

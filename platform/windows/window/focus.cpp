@@ -118,6 +118,8 @@ void releaseStylus() { state().capture = 0; }
 WindowHandle stylusCapture() { return state().capture; }
 bool hostShowing() { return !state().hostHidden; }
 
+void announceToHost(const std::u16string& words) { currentBackend().announce(words); }
+
 bool isKeyDown(std::uint32_t virtualKey) { return state().keysDown.contains(virtualKey); }
 
 void claimControlKeys(std::span<const std::uint32_t> virtualKeys) { currentBackend().claimControlKeys(virtualKeys); }
