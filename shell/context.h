@@ -11,6 +11,7 @@
 #include "platform/windows/shell.h"
 #include "platform/drawing/types.h"
 #include "render/renderer.h"
+#include "shell/announcer.h"
 #include "shell/kept_game.h"
 #include "shell/preferences.h"
 #include "shell/statistics.h"
@@ -50,6 +51,10 @@ struct ShellContext {
     std::uint64_t gameWrittenMs = 0;
     // The game as the last frame left it, to notice the frame that wins it.
     core::GameState stateSeen = core::GameState::Idle;
+    // Games dealt or continued in this run, so that the words tell a new game from a move; and
+    // what the last frame's words told of.
+    std::uint32_t gamesBegun = 0;
+    HeardGame heard;
 };
 
 ShellContext& shellContext();

@@ -106,6 +106,7 @@ bool continueKeptGame() {
     core::theGame().state = core::GameState::Playing;
     s.stateSeen = core::GameState::Playing;
     s.clockReadMs = platform::nowMs();
+    ++s.gamesBegun;
     return true;
 }
 
@@ -117,6 +118,7 @@ void gameDealt() {
     s.play.par = solver::parOf(board);
     s.clockReadMs = platform::nowMs();
     s.stateSeen = core::GameState::Playing;
+    ++s.gamesBegun;
     countStarted(s.statistics, board.gridSide, colorsOf(board));
     s.preferences.lastSide = board.gridSide;
     s.preferences.lastColors = colorsOf(board);

@@ -5,6 +5,7 @@
 #include "platform/windows/platform.h"
 #include "render/renderer.h"
 #include "resources/ids.h"
+#include "shell/announcer.h"
 #include "shell/app.h"
 #include "shell/bar_buttons.h"
 #include "shell/context.h"
@@ -21,8 +22,8 @@
 namespace shell {
 namespace {
 
-// One tick of the render timer: the clock read, the frame drawn (which finds a win), then the
-// navigation bar's time and moves, and what is due to be kept.
+// One tick of the render timer: the clock read, the frame drawn (which finds a win) and told in
+// words, then the navigation bar's time and moves, and what is due to be kept.
 void drawFrame(platform::WindowHandle window) {
     readClock(window);
     const auto side = continuableSide();
@@ -30,6 +31,7 @@ void drawFrame(platform::WindowHandle window) {
         side ? u"Tap to continue your " + decimalText(*side) + u" \u00D7 " + decimalText(*side) + u" game"
              : std::u16string();
     render::renderFrame(window, frameView());
+    announceChanges();
     if (menuBarHandle() != 0) updateBarButtons(menuBarHandle());
     platform::setNavigationStatus(window, playStatus());
     keepOnTick();
