@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 
 // Screen points of the controls, from the menu bar's, its menu's and the dialog's layouts.
-const MAIN_BUTTON = [15, 307];
+export const MAIN_BUTTON = [15, 307];
+export const BAR_BUTTONS = { undo: [131, 307], redo: [155, 307], startOver: [179, 307], marks: [203, 307] };
 export const MENU = { newGame: [40, 282], solvePuzzle: [40, 242], exit: [40, 215], inside: [85, 270] };
 export const NEW_GAME_DIALOG = { gridSideField: [28, 56], colorsField: [28, 85], startGame: [61, 111], inside: [200, 200] };
 export const CELL = 30;
@@ -91,20 +92,25 @@ export function readBoard(shot, side) {
   return { side, tiles };
 }
 
-// Whether turning tile (c, r) would leave no pair of touching edges that differ.
-export function solvedAfterTurn(board, c, r) {
+// The pairs of touching edges that differ, with tile (c, r) turned clockwise `turns` times.
+export function mismatchesOf(board, c = 0, r = 0, turns = 0) {
   const at = (x, y) => {
-    const t = board.tiles[y * board.side + x];
-    return x === c && y === r ? turnClockwise(t.edges) : t.edges;
+    let edges = board.tiles[y * board.side + x].edges;
+    for (let i = 0; x === c && y === r && i < turns; i++) edges = turnClockwise(edges);
+    return edges;
   };
+  let count = 0;
   for (let y = 0; y < board.side; y++) {
     for (let x = 0; x < board.side; x++) {
-      if (x + 1 < board.side && at(x, y).right !== at(x + 1, y).left) return false;
-      if (y + 1 < board.side && at(x, y).bottom !== at(x, y + 1).top) return false;
+      if (x + 1 < board.side && at(x, y).right !== at(x + 1, y).left) count++;
+      if (y + 1 < board.side && at(x, y).bottom !== at(x, y + 1).top) count++;
     }
   }
-  return true;
+  return count;
 }
+
+// Whether turning tile (c, r) would leave no pair of touching edges that differ.
+export const solvedAfterTurn = (board, c, r) => mismatchesOf(board, c, r, 1) === 0;
 
 export async function choose(screen, menuItem) {
   await screen.click(...MAIN_BUTTON);

@@ -19,6 +19,7 @@ std::int32_t kelvaroWebTakeInput(std::int32_t* fields);
 void kelvaroWebWait(std::int32_t timeoutMs);
 void kelvaroWebPresent(const std::uint32_t* rgbaPixels, std::int32_t width, std::int32_t height);
 void kelvaroWebShowTitle(const char16_t* title);
+void kelvaroWebAnnounce(const char16_t* words);
 void kelvaroWebRaise();
 void kelvaroWebClaimControlKeys(const std::uint32_t* virtualKeys, std::int32_t count);
 }
@@ -80,6 +81,8 @@ void WebBackend::present(const Color* screenPixels, Rect /*changed*/) {
 }
 
 void WebBackend::showTitle(const std::u16string& title) { kelvaroWebShowTitle(title.c_str()); }
+
+void WebBackend::announce(const std::u16string& words) { kelvaroWebAnnounce(words.c_str()); }
 
 void WebBackend::raiseHostWindow() { kelvaroWebRaise(); }
 

@@ -24,6 +24,8 @@ public:
     void present(const Color* screenPixels, Rect changed) override;
     // The page's title.
     void showTitle(const std::u16string& title) override;
+    // The page's polite live region.
+    void announce(const std::u16string& words) override;
     void raiseHostWindow() override;
     // The page types printable text itself, from the keyboard's layout.
     bool deliversText() const override { return true; }

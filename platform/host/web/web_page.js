@@ -139,6 +139,13 @@ mergeInto(LibraryManager.library, {
       page.listen(window, 'resize', page.fit);
     },
 
+    // The zero-terminated UTF-16 text at a pointer.
+    text: function(pointer) {
+      var text = '';
+      for (var i = pointer >> 1; HEAPU16[i] !== 0; i++) text += String.fromCharCode(HEAPU16[i]);
+      return text;
+    },
+
     // Every listener, so that a program that has ended takes no more input.
     listeners: [],
     listen: function(target, type, handler) {
@@ -161,6 +168,8 @@ mergeInto(LibraryManager.library, {
     page.blocks = 1;
     page.fit();
     page.attachInput();
+    // The keys work at once, with no tap on the page first.
+    page.canvas.focus();
   },
 
   kelvaroWebDetach__deps: ['$KelvaroPage'],
@@ -204,10 +213,17 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  kelvaroWebShowTitle__deps: ['$KelvaroPage'],
   kelvaroWebShowTitle: function(title) {
-    var text = '';
-    for (var i = title >> 1; HEAPU16[i] !== 0; i++) text += String.fromCharCode(HEAPU16[i]);
-    document.title = text;
+    document.title = KelvaroPage.text(title);
+  },
+
+  // The live region's words; the same words again get a no-break space, so that they are read
+  // again.
+  kelvaroWebAnnounce__deps: ['$KelvaroPage'],
+  kelvaroWebAnnounce: function(words) {
+    var region = document.getElementById('status'), text = KelvaroPage.text(words);
+    region.textContent = region.textContent === text ? text + '\u00a0' : text;
   },
 
   kelvaroWebClaimControlKeys__deps: ['$KelvaroPage'],
