@@ -4,11 +4,11 @@
 // over the iterations, so that the worst figure is the slowest board and not a moment when
 // the machine was busy. The found counter is the share of boards given a par (all of them).
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "bench/support/cpu_time.h"
 #include "bench/support/ratio_reporter.h"
 #include "core/generator.h"
 #include "core/random_source.h"
@@ -16,11 +16,7 @@
 
 namespace {
 
-double threadCpuMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
+using bench_support::threadCpuMicros;
 
 std::vector<core::Board> dealtPool(std::int32_t n, std::int32_t colors) {
     core::SeededRandomSource source(static_cast<std::uint32_t>(2500 + 10 * n + colors));

@@ -2,14 +2,15 @@
 // boards and of boards with every edge drawn at random (mostly without a perfect arrangement),
 // for the playable sizes, and over generated boards far beyond them.
 //
-// Each benchmark solves its whole pool once per iteration and times every board; a board's
-// time is its fastest over the iterations, so that the worst figure is the slowest board and
+// Each benchmark solves its whole pool once per iteration and times every board in CPU time; a
+// board's time is its fastest over the iterations, so that the worst figure is the slowest board and
 // not a moment when the machine was busy. Counters: median_us and worst_us per board,
 // no_perfect (share of boards with at least one mismatch left) and unproven (share where a
 // bound stopped the search).
 //
 // The solver tool, kelvaro-solve, is timed as a whole process (start, reading the board's text,
-// solving, writing the turns, exit) beside the in-process solve of the same board.
+// solving, writing the turns, exit: the child's user and system CPU time) beside the in-process
+// solve of the same board.
 //
 // Hint (the solve and the choice of its tile) is timed on 7 x 7 and 14 x 14 games of two, four
 // and eight colors.
@@ -19,16 +20,19 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/cpu_time.h"
 #include "bench/support/frame_bench.h"
+#include "bench/support/ratio_reporter.h"
 #include "core/generator.h"
 #include "core/random_source.h"
 #include "solver/solver.h"
@@ -36,6 +40,7 @@
 
 namespace {
 
+using bench_support::threadCpuMicros;
 using core::Board;
 
 std::vector<Board> generatedPool(std::int32_t n, std::int32_t colors, std::size_t count) {
@@ -64,11 +69,11 @@ void solvePool(benchmark::State& state, const std::vector<Board>& pool) {
     for (auto _ : state) {
         noPerfect = unproven = 0;
         for (std::size_t i = 0; i < pool.size(); ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadCpuMicros();
             const solver::SolveResult r = solver::solveBoard(pool[i]);
-            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+            const double took = threadCpuMicros() - start;
             benchmark::DoNotOptimize(r.turns.data());
-            fastest[i] = std::min(fastest[i], took.count());
+            fastest[i] = std::min(fastest[i], took);
             noPerfect += r.mismatches > 0;
             unproven += !r.proven;
         }
@@ -117,12 +122,12 @@ void BM_Hint(benchmark::State& state) {
     std::vector<double> fastest(pool.size(), 1e300);
     for (auto _ : state) {
         for (std::size_t i = 0; i < pool.size(); ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadCpuMicros();
             const solver::SolveResult r = solver::solveBoard(pool[i]);
             const auto tile = solver::chooseHintTile(pool[i], r);
-            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+            const double took = threadCpuMicros() - start;
             benchmark::DoNotOptimize(tile);
-            fastest[i] = std::min(fastest[i], took.count());
+            fastest[i] = std::min(fastest[i], took);
         }
     }
     std::sort(fastest.begin(), fastest.end());
@@ -146,8 +151,9 @@ BENCHMARK(BM_LargeGeneratedBoards)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-// Runs the tool on a file, its answer going to /dev/null; true when it exits with 0.
-bool runTool(const std::string& path) {
+// Runs the tool on a file, its answer going to /dev/null; the CPU time it took (user and
+// system) in milliseconds when it exits with 0.
+std::optional<double> runTool(const std::string& path) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -157,11 +163,17 @@ bool runTool(const std::string& path) {
     const bool started = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, nullptr) == 0;
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage{};
+    if (!started || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    auto millis = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return millis(usage.ru_utime) + millis(usage.ru_stime);
 }
 
 // Counters: in_process_ms (solveBoard alone), whole_process_ms (the tool run on the board's
-// file, its answer thrown away) and their ratio, each the fastest of the iterations.
+// file, its answer thrown away) and their ratio, each the fastest of the iterations in CPU time.
 void BM_ToolWholeProcess(benchmark::State& state) {
     const auto n = static_cast<std::int32_t>(state.range(0));
     const Board board = generatedPool(n, 2, 1).front();
@@ -174,18 +186,16 @@ void BM_ToolWholeProcess(benchmark::State& state) {
     }
     double inProcess = 1e300, wholeProcess = 1e300;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuMicros();
         const solver::SolveResult r = solver::solveBoard(board);
         benchmark::DoNotOptimize(r.turns.data());
-        inProcess = std::min(
-            inProcess, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        start = std::chrono::steady_clock::now();
-        if (!runTool(path)) {
+        inProcess = std::min(inProcess, (threadCpuMicros() - start) / 1e3);
+        const std::optional<double> tool = runTool(path);
+        if (!tool) {
             state.SkipWithError("kelvaro-solve failed");
             break;
         }
-        wholeProcess = std::min(
-            wholeProcess, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        wholeProcess = std::min(wholeProcess, *tool);
     }
     std::remove(path.c_str());
     state.counters["in_process_ms"] = inProcess;
@@ -208,5 +218,8 @@ int main(int argc, char** argv) {
     const bench_support::FrameWindow window;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The load at the end, beside the one the heading gave at the start.
+    std::printf("CPU time of this process and of the tool; machine load average %s\n",
+                bench_support::loadAverage().c_str());
     return 0;
 }

@@ -15,14 +15,13 @@ double median(std::vector<double> v) {
 
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// The machine's load average over the last minute, as /proc/loadavg gives it, or "unknown".
+}  // namespace
+
 std::string loadAverage() {
     std::ifstream file("/proc/loadavg");
     std::string first;
     return file >> first ? first : "unknown";
 }
-
-}  // namespace
 
 RatioReporter::RatioReporter(std::string base, std::string heading)
     : base_(std::move(base)), heading_(std::move(heading)) {}

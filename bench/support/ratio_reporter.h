@@ -27,6 +27,9 @@ private:
     std::map<std::string, std::vector<double>> seconds_;
 };
 
+// The machine's load average over the last minute, as /proc/loadavg gives it, or "unknown".
+std::string loadAverage();
+
 // Runs the benchmarks named on the command line with a RatioReporter; main's whole body.
 int runWithRatios(int argc, char** argv, const std::string& base, const std::string& heading);
 
