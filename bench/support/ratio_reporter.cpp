@@ -47,6 +47,14 @@ void RatioReporter::Finalize() {
 }
 
 int runWithRatios(int argc, char** argv, const std::string& base, const std::string& heading) {
+    // Repetitions of every benchmark in random order, so that the base and the others sample the
+    // same moments of a shared machine; flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleaved = "--benchmark_enable_random_interleaving=true", repeated = "--benchmark_repetitions=5";
+    args.insert(args.begin() + 1, {interleaved.data(), repeated.data()});
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter(base, heading);

@@ -30,7 +30,8 @@ private:
 // The machine's load average over the last minute, as /proc/loadavg gives it, or "unknown".
 std::string loadAverage();
 
-// Runs the benchmarks named on the command line with a RatioReporter; main's whole body.
+// Runs the benchmarks named on the command line with a RatioReporter, five repetitions of each
+// in random order unless the command line says otherwise; main's whole body.
 int runWithRatios(int argc, char** argv, const std::string& base, const std::string& heading);
 
 }  // namespace bench_support
