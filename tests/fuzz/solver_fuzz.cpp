@@ -4,8 +4,9 @@
 // rank the same, and on boards of side 3 or less a proven answer must equal the best of every
 // arrangement, found by trying them all. A solve past its deadline or without memory for the
 // exact program or the room for its runs must still answer, with a lower bound no higher than
-// the minimum; the strips bound must stay at or below the minimum; and the quick arrangement
-// must end where no single turn lowers its cost.
+// the minimum; the strips bound must stay at or below the minimum; dropping dominated options
+// must keep the best arrangement within any sets; and the quick arrangement must end where no
+// single turn lowers its cost.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -14,11 +15,13 @@
 #include <vector>
 
 #include "core/board.h"
+#include "solver/dominance.h"
 #include "solver/greedy.h"
 #include "solver/model.h"
 #include "solver/solver.h"
 #include "solver/strip_bound.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/solver/best_within.h"
 
 namespace {
 
@@ -199,6 +202,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (n <= kLargestTried) {
+        // Dropping dominated options keeps the best arrangement within the sets, here narrowed
+        // by the input's last bytes (the solves above drop them from every option).
+        std::vector<std::uint8_t> sets(model.tiles.size());
+        for (std::size_t t = 0; t < sets.size(); ++t) {
+            const std::uint8_t all = solver::detail::allOptions(model.tiles[t]);
+            const auto some = static_cast<std::uint8_t>(t < size ? all & data[size - 1 - t] : all);
+            sets[t] = some != 0 ? some : all;
+        }
+        std::vector<std::uint8_t> kept = sets;
+        solver::detail::dropDominated(model, kept);
+        for (std::size_t t = 0; t < sets.size(); ++t)
+            FUZZ_CHECK(kept[t] != 0 && (kept[t] & ~sets[t]) == 0, "dropping dominated options left tile %zu %u of %u",
+                       t, kept[t], sets[t]);
+        FUZZ_CHECK(bestWithin(model, kept) == bestWithin(model, sets),
+                   "dropping dominated options lost the best arrangement within the sets");
         const Cost best = bestByTrying(board);
         FUZZ_CHECK(std::get<0>(best) <= result.mismatches, "trying all found fewer mismatches: %d < %d",
                    std::get<0>(best), result.mismatches);

@@ -2,37 +2,17 @@
 // them (mismatches, then turns, either ranking) is still within what it leaves.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <random>
 
+#include "best_within.h"
 #include "board_of.h"
 #include "solver/dominance.h"
-#include "solver/greedy.h"
 #include "solver/model.h"
 
 namespace {
 
 using solver::detail::Cost;
 using solver::detail::Model;
-
-// The least cost over every arrangement that keeps each tile within its set (none: the most).
-Cost bestWithin(const Model& model, const std::vector<std::uint8_t>& allowed) {
-    std::vector<std::uint8_t> choice(allowed.size(), 0);
-    Cost best = std::numeric_limits<Cost>::max();
-    const auto next = [&] {  // the next arrangement within the sets, false after the last
-        for (std::size_t t = 0; t < choice.size(); ++t) {
-            do ++choice[t];
-            while (choice[t] < 4 && !((allowed[t] >> choice[t]) & 1u));
-            if (choice[t] < 4) return true;
-            choice[t] = static_cast<std::uint8_t>(std::countr_zero(allowed[t]));
-        }
-        return false;
-    };
-    for (std::size_t t = 0; t < choice.size(); ++t) choice[t] = static_cast<std::uint8_t>(std::countr_zero(allowed[t]));
-    do best = std::min(best, solver::detail::costOf(model, choice));
-    while (next());
-    return best;
-}
 
 TEST(SolverDominance, KeepsTheBestArrangementWithinAnySets) {
     std::mt19937 rng(20261219);
