@@ -92,6 +92,7 @@ WEB_PORT ?= 8080
 
 web-site:
 	@tools/install-deps.sh build play web
+	@[ -d platform/host/web/closure/node_modules/google-closure-compiler ] || (cd platform/host/web/closure && npm ci --no-audit --no-fund)
 	cmake --preset default
 	cmake --build --preset default --target rescomp -j $(JOBS)
 	cmake --preset web

@@ -27,21 +27,30 @@ CALLS = '''(module
   (func $main (export "main") (call $tick (call $leaf)) (call $dispatch (i32.const 0)))
 )'''
 
-# A built page: the wait imported and Asyncify's start exported under minified names, as the
-# script names them; `modal` reads Asyncify's state when instrumented.
-SCRIPT = ('var asmLibraryArg={"b":_emscripten_get_now,"h":_kelvaroWebWait};'
-          'var _asyncify_start_unwind=Module["_asyncify_start_unwind"]=function(){return('
-          '_asyncify_start_unwind=Module["_asyncify_start_unwind"]=Module["asm"]["D"]).apply(null,arguments)};')
+# A built page: Asyncify's start exported under a minified name, as emcc's script names it and
+# as the script's minifier leaves it; the wait, one of two imports named by letters only, is
+# the one after whose call Asyncify tests for an unwind. `idle` reads Asyncify's state when
+# instrumented; `after_wait` stands in for that test, and is left out for a page that never waits.
+SCRIPTS = [('var _asyncify_start_unwind=Module["_asyncify_start_unwind"]=function(){return('
+            '_asyncify_start_unwind=Module["_asyncify_start_unwind"]=Module["asm"]["D"]).apply(null,arguments)};'),
+           ('e._asyncify_start_unwind=function(){return(e._asyncify_start_unwind=e.asm.D)'
+            '.apply(null,arguments)};')]
 PAGE = '''(module
   (import "a" "h" (func $wait (param i32)))
+  (import "a" "b" (func $now (result f64)))
   (global $state (mut i32) (i32.const 0))
   (func $start (param i32) (global.set $state (i32.const 1)))
-  (func $modal (param i32) %s (call $wait (local.get 0)))
-  (func $main (if (global.get $state) (unreachable)) (call $modal (i32.const 0)))
+  (func $modal (param i32)
+    (if (global.get $state) (unreachable))
+    (call $wait (local.get 0))
+    %(after_wait)s)
+  (func $idle (param i32) %(idle)s (drop (call $now)) (call $modal (local.get 0)))
+  (func $main (if (global.get $state) (unreachable)) (call $idle (i32.const 0)))
   (export "D" (func $start))
   (export "w" (func $main))
 )'''
 INSTRUMENTED = '(if (global.get $state) (unreachable))'
+AFTER_WAIT = '(if (i32.eq (global.get $state) (i32.const 1)) (return))'
 
 
 class AsyncifyCalls(unittest.TestCase):
@@ -73,25 +82,32 @@ class AsyncifyCalls(unittest.TestCase):
         for name, item in cases:
             self.assertEqual(asyncify_calls.pattern(name), item, name)
 
-    def page(self, modal):
-        wasm = self.assemble(PAGE % modal, 'page')
-        script = os.path.join(self.folder.name, 'page.js')
-        with open(script, 'w') as f:
-            f.write(SCRIPT)
-        return script, wasm
+    def page(self, idle, after_wait=AFTER_WAIT, script=SCRIPTS[0]):
+        wasm = self.assemble(PAGE % {'idle': idle, 'after_wait': after_wait}, 'page')
+        path = os.path.join(self.folder.name, 'page.js')
+        with open(path, 'w') as f:
+            f.write(script)
+        return path, wasm
 
     def test_a_page_with_every_function_that_reaches_the_wait_instrumented_passes(self):
-        script, wasm = self.page(INSTRUMENTED)
-        asyncify_calls.check(script, 'kelvaroWebWait')
-        self.assertTrue(os.path.exists(script) and os.path.exists(wasm))
+        for script in SCRIPTS:
+            path, wasm = self.page(INSTRUMENTED, script=script)
+            asyncify_calls.check(path, 'kelvaroWebWait')
+            self.assertTrue(os.path.exists(path) and os.path.exists(wasm), script)
 
-    def test_a_page_with_one_left_out_fails_and_is_deleted(self):
-        script, wasm = self.page('')
-        with self.assertRaises(SystemExit) as failure:
-            asyncify_calls.check(script, 'kelvaroWebWait')
-        self.assertIn('1 functions that can reach kelvaroWebWait are not instrumented', str(failure.exception))
-        self.assertFalse(os.path.exists(script) or os.path.exists(wasm))
-
+    def test_a_page_that_breaks_at_the_wait_fails_and_is_deleted(self):
+        cases = [('a function that reaches the wait left out', {'idle': ''},
+                  '1 functions that can reach kelvaroWebWait are not instrumented'),
+                 ('no import tested for an unwind', {'idle': INSTRUMENTED, 'after_wait': ''},
+                  'no single import that unwinds'),
+                 ('no Asyncify start named', {'idle': INSTRUMENTED, 'script': 'var x=1;'},
+                  'names no Asyncify start')]
+        for what, page, message in cases:
+            path, wasm = self.page(**page)
+            with self.assertRaises(SystemExit) as failure:
+                asyncify_calls.check(path, 'kelvaroWebWait')
+            self.assertIn(message, str(failure.exception), what)
+            self.assertFalse(os.path.exists(path) or os.path.exists(wasm), what)
 
 if __name__ == '__main__':
     unittest.main()

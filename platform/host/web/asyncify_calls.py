@@ -13,6 +13,8 @@ would trap), which leaves out what the window procedures' callers never reach.
       Checks the page's module beside PAGE.js: every function that can reach the wait must
       have been instrumented (it reads Asyncify's state). If one was not, the module would
       break at run time, so the page's script and module are deleted and the check fails.
+      The minified module names its imports by letters only: the wait is the import after
+      whose calls Asyncify looks for an unwind.
 The text of a module is read with binaryen's wasm-dis (WASM_DIS in the environment, else the
 one on the PATH).
 """
@@ -124,23 +126,37 @@ def check(page, wait):
             os.remove(path)
         sys.exit(f'asyncify_calls: {wasm}: {why}; the page is deleted')
 
-    # The glue names the imports and exports by their minified names.
-    field = re.search(r'"([^"]+)":_' + wait + r'\b', script)
-    start = re.search(r'Module\["_asyncify_start_unwind"\]=Module\["asm"\]\["([^"]+)"\]', script)
-    if not field or not start:
-        fail(f'the page script names no {wait} import or Asyncify start')
+    # The glue names Asyncify's start by its minified export name, as emcc writes it
+    # (Module["asm"]["D"]) or as the script's minifier leaves it (e.asm.D).
+    start = re.search(r'_asyncify_start_unwind"?\]?=\w+(?:\["asm"\]|\.asm)(?:\["([^"]+)"\]|\.(\w+))', script)
+    if not start:
+        fail('the page script names no Asyncify start')
     module = Module(wasm)
-    waits = [f for f, (_, name) in module.imports.items() if name == field[1]]
-    if len(waits) != 1 or start[1] not in module.exports:
-        fail(f'the module has no single {wait} import or Asyncify start')
+    start = start[1] or start[2]
+    if start not in module.exports:
+        fail('the module exports no Asyncify start')
     # Starting an unwind sets Asyncify's state to 1: that global is the state.
-    body = module.body[module.exports[start[1]]]
+    body = module.body[module.exports[start]]
     state = next((re.match(r'\(global\.set ' + NAME, line)[1] for line, after in zip(body, body[1:])
                   if line.startswith('(global.set ') and after == '(i32.const 1)'), None)
     if state is None:
         fail('no Asyncify state found')
     reads = '(global.get $' + state + ')'
-    missed = sorted(f for f in module.reaching(waits[0]) if reads not in module.body[f])
+
+    # The wait is the one import after whose calls Asyncify tests whether an unwind began (its
+    # state 1), before any other call: no other import can unwind.
+    def unwinds_after(lines):
+        for line, after in zip(lines, lines[1:]):
+            if line.startswith('(call'):
+                return False
+            if line == reads and after == '(i32.const 1)':
+                return True
+        return False
+    waits = {m[1] for lines in module.body.values() for i, line in enumerate(lines)
+             if (m := re.match(r'\(call ' + NAME, line)) and m[1] in module.imports and unwinds_after(lines[i + 1:])}
+    if len(waits) != 1:
+        fail(f'the module has no single import that unwinds, as {wait} does')
+    missed = sorted(f for f in module.reaching(waits.pop()) if reads not in module.body[f])
     if missed:
         fail(f'{len(missed)} functions that can reach {wait} are not instrumented: ' + ', '.join(missed))
 

@@ -4,13 +4,13 @@ mergeInto(LibraryManager.library, {
   $KelvaroPage: {
     // Input kinds, numbered as the backend's table.
     STYLUS_DOWN: 0, STYLUS_UP: 1, STYLUS_MOVE: 2, KEY_DOWN: 3, KEY_UP: 4, CHARACTER: 5, ALTERNATE_DOWN: 6,
-    // Virtual keys of the named keys, by the key's value; letters and digits are their
-    // upper-case ASCII codes.
-    NAMED_KEYS: {
-      'Backspace': 0x08, 'Tab': 0x09, 'Enter': 0x0D, 'Shift': 0x10, 'Control': 0x11, 'Alt': 0x12,
-      'Escape': 0x1B, ' ': 0x20, 'End': 0x23, 'Home': 0x24, 'ArrowLeft': 0x25,
-      'ArrowUp': 0x26, 'ArrowRight': 0x27, 'ArrowDown': 0x28, 'Delete': 0x2E, 'F10': 0x79,
-    },
+    // The named keys' values and their virtual keys; letters and digits are their upper-case
+    // ASCII codes. Pairs, not an object's properties: the minifier would shorten those names.
+    NAMED_KEYS: [
+      ['Backspace', 0x08], ['Tab', 0x09], ['Enter', 0x0D], ['Shift', 0x10], ['Control', 0x11], ['Alt', 0x12],
+      ['Escape', 0x1B], [' ', 0x20], ['End', 0x23], ['Home', 0x24], ['ArrowLeft', 0x25],
+      ['ArrowUp', 0x26], ['ArrowRight', 0x27], ['ArrowDown', 0x28], ['Delete', 0x2E], ['F10', 0x79],
+    ],
     canvas: null,
     context: null,
     // The screen as presented, one pixel per screen pixel, and how many canvas pixels wide each
@@ -65,8 +65,8 @@ mergeInto(LibraryManager.library, {
 
     virtualKey: function(event) {
       if (/^[a-zA-Z0-9]$/.test(event.key)) return event.key.toUpperCase().charCodeAt(0);
-      var named = KelvaroPage.NAMED_KEYS[event.key];
-      if (named) return named;
+      var named = KelvaroPage.NAMED_KEYS.find(function(pair) { return pair[0] === event.key; });
+      if (named) return named[1];
       // A letter or digit key of another alphabet or of a shifted row: its place on the keyboard.
       var code = event.code || '';
       if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
