@@ -232,9 +232,13 @@ void ProgramSession::check() {
     // A host that takes only the area each present says changed shows the composed screen.
     const platform::PixelView screen = platform::screenPixels();
     const platform::PixelView shown = backend_.shownPixels();
+    // Row by row, and pixel by pixel only in a row that differs: this runs after every step.
     std::int32_t stale = 0;
     for (std::int32_t y = 0; y < platform::kScreenHeight; ++y) {
-        for (std::int32_t x = 0; x < platform::kScreenWidth; ++x) stale += screen.at(x, y) != shown.at(x, y) ? 1 : 0;
+        const platform::Color* composed = &screen.at(0, y);
+        const platform::Color* host = &shown.at(0, y);
+        if (std::equal(composed, composed + platform::kScreenWidth, host)) continue;
+        for (std::int32_t x = 0; x < platform::kScreenWidth; ++x) stale += composed[x] != host[x] ? 1 : 0;
     }
     FUZZ_CHECK(stale == 0, "%d pixels on the host's screen are not those composed", stale);
 
