@@ -6,7 +6,11 @@ namespace {
 
 std::u16string ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-std::string twoDigits(std::uint64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+// Appended rather than prefixed: GCC 12 warns falsely of overlapping copies on a prefix.
+std::string twoDigits(std::uint64_t v) {
+    std::string text(v < 10 ? "0" : "");
+    return text += std::to_string(v);
+}
 
 }  // namespace
 

@@ -28,13 +28,20 @@ std::u16string bestText(const std::optional<std::int64_t>& best, std::u16string 
     return best ? text(*best) : u"-";
 }
 
+// Appended line by line rather than prefixed: GCC 12 warns falsely of overlapping copies on a
+// literal added in front of a string.
 std::u16string recordText(const SizeRecord& r) {
-    return u"Games started: " + decimalText(r.started) + u"\nWon without help: " + decimalText(r.wins) +
-           u"\nBest time: " +
-           bestText(r.bestTimeMs, [](std::int64_t ms) { return clockText(static_cast<std::uint64_t>(ms)); }) +
-           u"\nFewest moves: " + bestText(r.fewestMoves, decimalText) + u"\nBest over par: " +
-           bestText(r.bestOverPar, [](std::int64_t over) { return u"+" + decimalText(over); }) + u"\nCurrent run: " +
-           decimalText(r.currentRun) + u"\nLongest run: " + decimalText(r.longestRun);
+    std::u16string text = u"Games started: ";
+    text += decimalText(r.started);
+    text += u"\nWon without help: " + decimalText(r.wins);
+    text += u"\nBest time: ";
+    text += bestText(r.bestTimeMs, [](std::int64_t ms) { return clockText(static_cast<std::uint64_t>(ms)); });
+    text += u"\nFewest moves: " + bestText(r.fewestMoves, decimalText);
+    text += u"\nBest over par: ";
+    text += bestText(r.bestOverPar, [](std::int64_t over) { return std::u16string(u"+").append(decimalText(over)); });
+    text += u"\nCurrent run: " + decimalText(r.currentRun);
+    text += u"\nLongest run: " + decimalText(r.longestRun);
+    return text;
 }
 
 void show(platform::WindowHandle dialog) {
