@@ -62,9 +62,9 @@ struct FrameContext {
     const LoadedGraphics& graphics;
     bool firstLook;  // keepsFirstLook: the first images over TILE_COLOR, no faint lines
     PieceTable pieces;
+    // The colors of the tile, mark, large tile and faint line brushes.
+    platform::Color tile, mark, largeTile, tileLine;
 };
-
-constexpr platform::Color kMarkColor = platform::rgb(0, 0, 0);
 
 void copyImage(const FrameContext& f, platform::Bitmap* image, Rect destination, Rect source) {
     platform::selectBitmap(f.scratch, image);
@@ -86,13 +86,13 @@ void drawTile(const FrameContext& f, const core::GridOrigin& origin, std::int32_
     const auto [x, y] = core::tileCorner(origin, c, r);
 
     if (f.firstLook) {
-        platform::fillSolid(f.target, {x, y, x + s, y + s}, TILE_COLOR);
+        platform::fillSolid(f.target, {x, y, x + s, y + s}, f.tile);
     } else {
         // The faint lines go under the spheres, so they show only between them; a mismatch mark
         // drawn later covers its line in black.
-        platform::fillSolid(f.target, {x, y, x + s, y + s}, LARGE_TILE_COLOR);
-        if (r > 0) platform::fillSolid(f.target, {x, y, x + s, y + 1}, TILE_LINE_COLOR);
-        if (c > 0) platform::fillSolid(f.target, {x, y, x + 1, y + s}, TILE_LINE_COLOR);
+        platform::fillSolid(f.target, {x, y, x + s, y + s}, f.largeTile);
+        if (r > 0) platform::fillSolid(f.target, {x, y, x + s, y + 1}, f.tileLine);
+        if (c > 0) platform::fillSolid(f.target, {x, y, x + 1, y + s}, f.tileLine);
     }
 
     for (std::size_t half = 0; half < std::size(kHalfSpheres); ++half) {
@@ -103,11 +103,11 @@ void drawTile(const FrameContext& f, const core::GridOrigin& origin, std::int32_
     }
 
     // Top frame line, or the mark of a top that differs from the bottom of the tile above.
-    if (r == 0 || in.mismatchAbove) platform::fillSolid(f.target, {x, y, x + s, y + 1}, kMarkColor);
-    if (r == n - 1) platform::fillSolid(f.target, {x, y + s - 1, x + s, y + s}, kMarkColor);
+    if (r == 0 || in.mismatchAbove) platform::fillSolid(f.target, {x, y, x + s, y + 1}, f.mark);
+    if (r == n - 1) platform::fillSolid(f.target, {x, y + s - 1, x + s, y + s}, f.mark);
     // Left frame line, or the mark of a left that differs from the right of the tile before.
-    if (c == 0 || in.mismatchLeft) platform::fillSolid(f.target, {x, y, x + 1, y + s}, kMarkColor);
-    if (c == n - 1) platform::fillSolid(f.target, {x + s - 1, y, x + s, y + s}, kMarkColor);
+    if (c == 0 || in.mismatchLeft) platform::fillSolid(f.target, {x, y, x + 1, y + s}, f.mark);
+    if (c == n - 1) platform::fillSolid(f.target, {x + s - 1, y, x + s, y + s}, f.mark);
 }
 
 // The tile's square with the one-pixel margin a frame around it covers.
@@ -226,8 +226,16 @@ void renderFrame(platform::WindowHandle window, const FrameView& view) {
     }
 
     Surface* windowSurface = platform::getSurface(window);
-    const FrameContext f{backBuffer().surface, platform::createCompatibleSurface(windowSurface), loadedGraphics(),
-                         now.screen.firstLook, pieceTable(now.screen)};
+    const LoadedGraphics& g = loadedGraphics();
+    const FrameContext f{backBuffer().surface,
+                         platform::createCompatibleSurface(windowSurface),
+                         g,
+                         now.screen.firstLook,
+                         pieceTable(now.screen),
+                         platform::brushColor(g.tileBrush),
+                         platform::brushColor(g.markBrush),
+                         platform::brushColor(g.largeTileBrush),
+                         platform::brushColor(g.tileLineBrush)};
     platform::releaseSurface(window, windowSurface);
     Rect drawnArea = kScreen;
     if (whole)

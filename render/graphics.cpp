@@ -1,4 +1,4 @@
-// The back buffer, and loading and releasing the images.
+// The back buffer, and loading and releasing the images and drawing objects.
 #include "core/generator.h"
 #include "platform/windows/window.h"
 #include "render/assets.h"
@@ -118,11 +118,27 @@ void loadGraphics(platform::Instance resources) {
     cutSpherePieces(g);
     g.banner = scaledBanner(g.win);
     core::seedRandomSource();
+    g.tileBrush = platform::createSolidBrush(TILE_COLOR);
+    g.tilePen = platform::createPen(platform::kPenSolid, 0, TILE_COLOR);
+    g.markBrush = platform::createSolidBrush(platform::rgb(0, 0, 0));
+    g.markPen = platform::createPen(platform::kPenSolid, 0, platform::rgb(0, 0, 0));
+    g.largeTileBrush = platform::createSolidBrush(LARGE_TILE_COLOR);
+    g.largeTilePen = platform::createPen(platform::kPenSolid, 0, LARGE_TILE_COLOR);
+    g.tileLineBrush = platform::createSolidBrush(TILE_LINE_COLOR);
+    g.tileLinePen = platform::createPen(platform::kPenSolid, 0, TILE_LINE_COLOR);
 }
 
 void releaseGraphics() {
     deleteBackBuffer();
     LoadedGraphics& g = loadedGraphics();
+    platform::deleteObject(g.tileBrush);
+    platform::deleteObject(g.tilePen);
+    platform::deleteObject(g.markBrush);
+    platform::deleteObject(g.markPen);
+    platform::deleteObject(g.largeTileBrush);
+    platform::deleteObject(g.largeTilePen);
+    platform::deleteObject(g.tileLineBrush);
+    platform::deleteObject(g.tileLinePen);
     for (platform::Bitmap* image :
          {g.background, g.sphereBlue, g.sphereGreen, g.sphereRed, g.sphereWhite, g.title, g.win})
         platform::deleteObject(image);

@@ -1,4 +1,4 @@
-// The images loadGraphics makes, shared by the files of the renderer.
+// The images and drawing objects loadGraphics makes, shared by the files of the renderer.
 #pragma once
 
 #include <array>
@@ -26,6 +26,16 @@ struct LoadedGraphics {
     // The win banner scaled to the 220 x 132 it covers, without the pixels it leaves alone.
     platform::Sprite banner;
     SpherePieces pieces;
+    // Each pair one color, so that a square filled with it is one solid color, outline included;
+    // the frame fills with the brushes' colors.
+    platform::Brush* tileBrush = nullptr;
+    platform::Pen* tilePen = nullptr;
+    platform::Brush* markBrush = nullptr;
+    platform::Pen* markPen = nullptr;
+    platform::Brush* largeTileBrush = nullptr;
+    platform::Pen* largeTilePen = nullptr;
+    platform::Brush* tileLineBrush = nullptr;
+    platform::Pen* tileLinePen = nullptr;
 };
 
 LoadedGraphics& loadedGraphics();

@@ -341,9 +341,8 @@ TEST_F(Frame, GraphicsObjectsAreMadeOnceAndAllReleased) {
     // Its bitmap, the seven images, nine sheets and the twelve pictures with the marks over them;
     // the scaled banner is a sprite.
     EXPECT_EQ(loaded.bitmaps - liveBeforeLoad.bitmaps, 29);
-    // Tiles, lines and marks are filled with their colors: no pen or brush.
-    EXPECT_EQ(loaded.pens, liveBeforeLoad.pens);
-    EXPECT_EQ(loaded.brushes, liveBeforeLoad.brushes);
+    EXPECT_EQ(loaded.pens - liveBeforeLoad.pens, 4);  // the tiles', the marks', the large tiles', their lines'
+    EXPECT_EQ(loaded.brushes - liveBeforeLoad.brushes, 4);
     renderIdle();
     core::Board board = matchedBoard(5);
     board.at(3, 3).left = (board.at(2, 3).right + 1) % 4;
