@@ -35,6 +35,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "solver/bound.h"
 #include "solver/dominance.h"
@@ -160,6 +161,8 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     // The strips bound's steps, aimed a few mismatches above the arrangement held: a nearer aim
     // stops short of where it rules out most options.
     constexpr int kStripSteps = 2000, kStripAim = 10;
+    // Its steps again over the options left within a limit, from the multipliers it reached.
+    constexpr int kStripRefineSteps = 500;
     // Up to this side the first bounded run nearly always proves the answer on its own, sooner
     // than the strips bound would be taken; beyond, it is taken first, up to the side past which
     // its steps would take many seconds (1.3 s at 32 a side, four times that at 64) for runs
@@ -236,12 +239,15 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     std::vector<std::array<double, 4>> stripExcess;  // empty until the strips bound is taken
     RowColumnBound narrowed;                         // rows and columns within what the strips leave
     std::int32_t limit = known;
+    std::optional<StripBound> strips;
     const auto takeStrips = [&] {
         if (model.n > kStripsToSide || StripBound::bytes(tiles, model.n) > budget / 4) return;
-        StripBound strips(model);
-        stripValue = strips.raise(all.allowed, held + kStripAim, kStripSteps, shareOfTimeLeft(2), &choice);
-        stripExcess = strips.excess();
-        if (bytes > 0) bounded.maxBytes -= rowColumnBoundBytes(tiles, true) + static_cast<std::int64_t>(tiles * 32);
+        strips.emplace(model);
+        stripValue = strips->raise(all.allowed, held + kStripAim, kStripSteps, shareOfTimeLeft(2), &choice);
+        stripExcess = strips->excess();
+        if (bytes > 0)
+            bounded.maxBytes -= StripBound::bytes(tiles, model.n) + rowColumnBoundBytes(tiles, true) +
+                                static_cast<std::int64_t>(tiles * 32);
         limit = std::min(held, std::max(limit, static_cast<std::int32_t>(std::ceil(stripValue - 1e-6))));
     };
     if (model.n > kStripsFromSide && limit < held) takeStrips();
@@ -264,10 +270,20 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
             ++limit;
             continue;
         }
-        if (!stripExcess.empty()) {
-            // The options the strips ruled out tighten the rows and columns too, for this limit:
-            // their bound again on what is left, which may rule out more and bounds each
-            // partial arrangement closer.
+        if (strips) {
+            // The strips again over what is left, from where their multipliers stand: the
+            // narrower sets take them higher, which rules out more. The options ruled out tighten
+            // the rows and columns too, for this limit: their bound again on what is left, which
+            // may rule out more and bounds each partial arrangement closer.
+            const double value = strips->raise(within.allowed, limit + 1, kStripRefineSteps, limits.deadline);
+            if (std::ceil(value - 1e-6) > limit) {
+                ++limit;
+                continue;
+            }
+            const std::vector<std::array<double, 4>> excess = strips->excess();
+            for (std::size_t t = 0; t < model.tiles.size(); ++t)
+                for (std::uint8_t o = 0; o < model.tiles[t].count; ++o)
+                    if (value + excess[t][o] > limit + 1e-6) within.allowed[t] &= static_cast<std::uint8_t>(~(1u << o));
             narrowed = rowColumnBound(model, limit + 1, limits.deadline, true, kThoroughBoundSteps, &within.allowed);
             if (std::ceil(narrowed.value - 1e-6) > limit) {
                 ++limit;
