@@ -285,6 +285,7 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
                 for (std::uint8_t o = 0; o < model.tiles[t].count; ++o)
                     if (value + excess[t][o] > limit + 1e-6) within.allowed[t] &= static_cast<std::uint8_t>(~(1u << o));
             narrowed = rowColumnBound(model, limit + 1, limits.deadline, true, kThoroughBoundSteps, &within.allowed);
+            if (narrowed.excess.empty()) return {false, limit};  // cut short by the clock in its first pass
             if (std::ceil(narrowed.value - 1e-6) > limit) {
                 ++limit;
                 continue;

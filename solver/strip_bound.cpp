@@ -167,13 +167,12 @@ double StripBound::solveStrip(const Strip& strip, const std::vector<std::uint8_t
 
 double StripBound::evaluate(const std::vector<std::uint8_t>& allowed, std::chrono::steady_clock::time_point deadline,
                             bool& complete) {
-    constexpr std::int64_t kWorkBetweenClockReads = std::int64_t{1} << 18;  // state updates
+    constexpr std::int64_t kWorkBetweenClockReads = std::int64_t{1} << 18;  // state updates, across passes
     double total = 0;
-    std::int64_t sinceClock = 0;
     complete = true;
     for (const Strip& strip : strips_) {
-        if ((sinceClock += static_cast<std::int64_t>(model_.n) << (2 * strip.rows)) >= kWorkBetweenClockReads) {
-            sinceClock = 0;
+        if ((sinceClock_ += static_cast<std::int64_t>(model_.n) << (2 * strip.rows)) >= kWorkBetweenClockReads) {
+            sinceClock_ = 0;
             if (std::chrono::steady_clock::now() > deadline) {
                 complete = false;
                 return total;

@@ -70,6 +70,7 @@ private:
     std::vector<std::array<std::uint8_t, 2>> choice_;  // by tile, the option chosen in each cut
     std::vector<double> forward_, backward_, unary_;   // by column, then state
     std::vector<std::uint8_t> allowedLast_;
+    std::int64_t sinceClock_ = 0;  // state updates since the clock was last read
 };
 
 }  // namespace solver::detail
