@@ -164,10 +164,11 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     // Its steps again over the options left within a limit, from the multipliers it reached.
     constexpr int kStripRefineSteps = 500;
     // Up to this side the first bounded run nearly always proves the answer on its own, sooner
-    // than the strips bound would be taken; beyond, it is taken first, up to the side past which
-    // its steps would take many seconds (1.3 s at 32 a side, four times that at 64) for runs
-    // that could not end anyway.
+    // than the strips bound would be taken; beyond, it is taken when a trial run outgrows its
+    // room, up to the side past which its steps would take many seconds (1 s at 32 a side, four
+    // times that at 64) for runs that could not end anyway.
     constexpr std::int32_t kStripsFromSide = 16, kStripsToSide = 64;
+    constexpr std::int64_t kTrialStates = std::int64_t{1} << 21;
     // Words of frontier times tiles times the first run's room past which it would take a
     // second or more, and would not beat the quick arrangement held by enough to pay for it.
     constexpr std::int64_t kMostFirstRunWork = std::int64_t{1} << 24;
@@ -250,7 +251,14 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
                                 static_cast<std::int64_t>(tiles * 32);
         limit = std::min(held, std::max(limit, static_cast<std::int32_t>(std::ceil(stripValue - 1e-6))));
     };
-    if (model.n > kStripsFromSide && limit < held) takeStrips();
+    // Where the strips bound can be taken, the runs first get a small room (2^21 states in all):
+    // on most random 32 x 32 boards with two colours a run within it proves the answer sooner
+    // than the strips bound is taken (median 1.1 s instead of 2.8 s); on 20 x 20 and 24 x 24
+    // with four colours it soon outgrows it, and then the strips bound is taken and the same
+    // limit tried again in full room (0.4 s more at the median; 2^19 states gave the time back
+    // there and took it at 32 a side).
+    bool trial = withTables && model.n > kStripsFromSide && model.n <= kStripsToSide;
+    if (trial) bounded.maxTotalStates = std::min(limits.maxTotalStates, kTrialStates);
     while (limit <= held) {
         if (late()) return {false, limit};
         if (std::ceil(bound.value - 1e-6) > limit) {  // the refined bound alone proves one more
@@ -313,6 +321,12 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
         }
         keepBetter(model, choice, best);
         if (best.timedOut) return {false, limit};
+        if (trial) {
+            trial = false;
+            bounded.maxTotalStates = limits.maxTotalStates;
+            takeStrips();
+            continue;
+        }
         if (mismatchesOf(model, choice) > limit) guidedBeam();
         if (refined || late()) return {false, limit};
         // The run outgrew its room: once, the strips bound, which holds every 2 x 2 block, rules
