@@ -229,17 +229,28 @@ void ProgramSession::check() {
     FUZZ_CHECK(renderTimerRunning(main_) == focused, "render timer %s while the main window %s the focus",
                renderTimerRunning(main_) ? "runs" : "stopped", focused ? "has" : "lacks");
 
-    // A host that takes only the area each present says changed shows the composed screen.
+    // The screen composed where windows drew is the screen composed whole, and a host that takes
+    // only the area each present says changed shows it. Row by row, and pixel by pixel only in a
+    // row that differs: this runs after every step.
+    auto differing = [](const platform::PixelView& a, const platform::PixelView& b) {
+        std::int32_t count = 0;
+        for (std::int32_t y = 0; y < platform::kScreenHeight; ++y) {
+            const platform::Color* left = &a.at(0, y);
+            const platform::Color* right = &b.at(0, y);
+            if (std::equal(left, left + platform::kScreenWidth, right)) continue;
+            for (std::int32_t x = 0; x < platform::kScreenWidth; ++x) count += left[x] != right[x] ? 1 : 0;
+        }
+        return count;
+    };
+    std::vector<platform::Color> composed(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight);
     const platform::PixelView screen = platform::screenPixels();
-    const platform::PixelView shown = backend_.shownPixels();
-    // Row by row, and pixel by pixel only in a row that differs: this runs after every step.
-    std::int32_t stale = 0;
-    for (std::int32_t y = 0; y < platform::kScreenHeight; ++y) {
-        const platform::Color* composed = &screen.at(0, y);
-        const platform::Color* host = &shown.at(0, y);
-        if (std::equal(composed, composed + platform::kScreenWidth, host)) continue;
-        for (std::int32_t x = 0; x < platform::kScreenWidth; ++x) stale += composed[x] != host[x] ? 1 : 0;
-    }
+    std::copy_n(screen.pixels, composed.size(), composed.begin());
+    platform::detail::markScreenChanged();
+    const std::int32_t missed = differing(
+        platform::PixelView{composed.data(), platform::kScreenWidth, platform::kScreenHeight, platform::kScreenWidth},
+        platform::screenPixels());
+    FUZZ_CHECK(missed == 0, "%d pixels composed where windows drew are not those of the whole screen composed", missed);
+    const std::int32_t stale = differing(platform::screenPixels(), backend_.shownPixels());
     FUZZ_CHECK(stale == 0, "%d pixels on the host's screen are not those composed", stale);
 
     // With no modal window open, the drawing objects are exactly those the program holds for its life.

@@ -17,10 +17,18 @@ inline constexpr Color kBarTextColor = rgb(255, 255, 255);
 inline constexpr Color kBarRuleColor = rgb(102, 136, 204);
 inline constexpr std::int32_t kOkWidth = 36;
 inline constexpr Rect kOkRect{kScreenWidth - kOkWidth, 0, kScreenWidth, kNavigationBarHeight};
+inline constexpr Rect kBarRect{0, 0, kScreenWidth, kNavigationBarHeight};
 
 Color backgroundOf(const WindowRecord& window) {
     const Brush* brush = window.windowClass->definition.background;
     return brush != nullptr ? brushColor(brush) : rgb(255, 255, 255);
+}
+
+// The composed screen may be out of date within `area`.
+void markAreaChanged(Rect area) {
+    State& s = state();
+    s.screenChanged = true;
+    s.staleArea = unite(s.staleArea, area);
 }
 
 PixelView screenView() {
@@ -58,8 +66,8 @@ Rect writeArea(const Color* from, std::int32_t stride, Rect area) {
     const auto width = static_cast<std::ptrdiff_t>(area.width());
     for (std::int32_t y = area.top; y < area.bottom; ++y, from += stride) {
         Color* to = state().screen.data() + y * kScreenWidth + area.left;
+        if (std::equal(from, from + width, to)) continue;  // a block compare, the common case
         const auto [first, firstTo] = std::mismatch(from, from + width, to);
-        if (first == from + width) continue;
         const Color* last = from + width;
         while (last[-1] == to[last - 1 - from]) --last;  // stops at `first` at the latest
         std::copy(first, last, firstTo);
@@ -75,9 +83,10 @@ bool fillSpan(Color color, std::size_t count, Color* to) {
     return true;
 }
 
-Rect copyToScreen(const WindowRecord& window) {
+// The part of the window within `stale` onto the screen.
+Rect copyToScreen(const WindowRecord& window, Rect stale) {
     const Rect origin = screenRectOf(window);
-    const Rect area = visibleScreenRect(window);
+    const Rect area = intersect(visibleScreenRect(window), stale);
     if (isEmpty(area)) return Rect{};
     const Color* from = window.pixels.data() + (area.top - origin.top) * window.storeWidth + (area.left - origin.left);
     return writeArea(from, window.storeWidth, area);
@@ -102,16 +111,19 @@ void drawNavigationBar(Surface* screen, const WindowRecord* active) {
 }
 
 // The bar across the top: drawn again only when the active title, its status or its "ok"
-// changed, and then put on the screen only where its pixels changed.
-Rect composeNavigationBar() {
+// changed, and then put on the screen only where its pixels changed; otherwise put back within
+// `stale`.
+Rect composeNavigationBar(Rect stale) {
     State& s = state();
     const WindowRecord* active = find(s.active);
     const std::u16string title = active != nullptr ? active->title : std::u16string();
     const std::u16string status = active != nullptr ? active->navigationStatus : std::u16string();
     const bool ok = active != nullptr && active->navigationOk;
     const auto barSize = static_cast<std::size_t>(kScreenWidth * kNavigationBarHeight);
+    Rect area = intersect(kBarRect, stale);
     if (s.bar.size() != barSize || s.barTitle != title || s.barStatus != status || s.barOk != ok ||
         s.barActive != (active != nullptr)) {
+        area = kBarRect;
         s.bar.resize(barSize);
         Surface* bar = createViewSurface(PixelView{s.bar.data(), kScreenWidth, kNavigationBarHeight, kScreenWidth});
         drawNavigationBar(bar, active);
@@ -121,11 +133,13 @@ Rect composeNavigationBar() {
         s.barOk = ok;
         s.barActive = active != nullptr;
     }
-    return writeArea(s.bar.data(), kScreenWidth, Rect{0, 0, kScreenWidth, kNavigationBarHeight});
+    if (isEmpty(area)) return Rect{};
+    return writeArea(s.bar.data() + area.top * kScreenWidth + area.left, kScreenWidth, area);
 }
 
-// The desktop shows only where no top-level window covers the screen below the bar.
-Rect fillDesktop() {
+// The desktop shows only where no top-level window covers the screen below the bar; filled
+// within `stale`.
+Rect fillDesktop(Rect stale) {
     State& s = state();
     std::vector<Rect> covers;
     for (WindowHandle h : s.zOrder) {
@@ -134,10 +148,12 @@ Rect fillDesktop() {
     }
     std::sort(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
     Rect changed;
-    for (std::int32_t y = kNavigationBarHeight; y < kScreenHeight; ++y) {
+    for (std::int32_t y = std::max(kNavigationBarHeight, stale.top); y < stale.bottom; ++y) {
         Color* row = s.screen.data() + y * kScreenWidth;
         auto fillRow = [&](std::int32_t from, std::int32_t to) {
-            if (fillSpan(kDesktopColor, static_cast<std::size_t>(to - from), row + from))
+            from = std::max(from, stale.left);
+            to = std::min(to, stale.right);
+            if (from < to && fillSpan(kDesktopColor, static_cast<std::size_t>(to - from), row + from))
                 changed = unite(changed, Rect{from, y, to, y + 1});
         };
         std::int32_t x = 0;
@@ -183,17 +199,19 @@ void invalidateUncovered(WindowHandle vanished, Rect screenArea) {
     }
 }
 
-void markScreenChanged() { state().screenChanged = true; }
+void markScreenChanged() { markAreaChanged(Rect{0, 0, kScreenWidth, kScreenHeight}); }
 
 void compose() {
     State& s = state();
-    Rect changed = fillDesktop();
+    const Rect stale = s.staleArea;
+    Rect changed = fillDesktop(stale);
     for (WindowHandle h : paintOrder()) {
         const WindowRecord& w = *find(h);
-        if (showing(w)) changed = unite(changed, copyToScreen(w));
+        if (showing(w)) changed = unite(changed, copyToScreen(w, stale));
     }
-    changed = unite(changed, composeNavigationBar());
+    changed = unite(changed, composeNavigationBar(stale));
     s.screenChanged = false;
+    s.staleArea = Rect{};
     s.unshown = unite(s.unshown, changed);
 }
 
@@ -226,10 +244,16 @@ Surface* getSurface(WindowHandle window) {
 
 void releaseSurface(WindowHandle window, Surface* surface) {
     if (surface == nullptr) return;
-    // A surface released without drawing into it needs no new screen.
+    // A surface released without drawing into it needs no new screen; one drawn into needs the
+    // screen composed again where its window shows.
     const bool drew = hasDrawn(surface);
     deleteSurface(surface);
-    if (drew && (window == 0 || isWindow(window))) markScreenChanged();
+    if (!drew) return;
+    if (window == 0) {
+        markScreenChanged();
+    } else if (const WindowRecord* w = find(window)) {
+        markAreaChanged(visibleScreenRect(*w));
+    }
 }
 
 Surface* beginPaint(WindowHandle window, Rect* invalid) {
@@ -274,13 +298,13 @@ void setNavigationStatus(WindowHandle window, const std::u16string& text) {
     WindowRecord* w = find(window);
     if (w == nullptr || w->navigationStatus == text) return;
     w->navigationStatus = text;
-    markScreenChanged();
+    markAreaChanged(kBarRect);
 }
 
 void setNavigationOk(WindowHandle window, bool shown) {
     if (WindowRecord* w = find(window)) {
         w->navigationOk = shown;
-        markScreenChanged();
+        markAreaChanged(kBarRect);
     }
 }
 

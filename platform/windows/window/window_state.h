@@ -70,7 +70,8 @@ struct State {
     std::map<std::pair<WindowHandle, std::uint32_t>, TimerRecord> timers;
     std::set<std::uint32_t> keysDown;
     std::vector<Color> screen = std::vector<Color>(kScreenWidth * kScreenHeight, 0);
-    bool screenChanged = true;                        // the composed screen is out of date
+    bool screenChanged = true;  // the composed screen is out of date, within staleArea
+    Rect staleArea{0, 0, kScreenWidth, kScreenHeight};
     Rect unshown{0, 0, kScreenWidth, kScreenHeight};  // composed but not yet presented
     std::uint64_t lastPresentMs = 0;
     // The navigation bar as last drawn, and what it showed: redrawn only when that changes.
