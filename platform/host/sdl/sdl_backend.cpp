@@ -27,9 +27,7 @@ namespace {
 // How often a watched descriptor is looked at while no timer is due sooner, where SDL waits (not
 // on X11): SDL cannot wait on it, and a frame period is quick enough for another copy's question.
 constexpr std::uint32_t kDescriptorPollMs = 50;
-constexpr std::uint64_t kLongestWaitMs = 1u << 30;
-// SDL turns SIGTERM and SIGINT into a quit event; one that lands just before the wait on the
-// display's socket is seen within this.
+// A close signal that lands just before a wait, too late to cut it short, is seen within this.
 constexpr std::uint64_t kLongestPollMs = 250;
 
 // Room left on the display for the window's frame and the desktop's panels.
@@ -122,17 +120,19 @@ std::string noDisplayMessage() {
            "; check that the display server runs and that this user may use it";
 }
 
-// SIGHUP (the terminal or session gone) and SIGQUIT end the program through its normal close,
-// as SDL makes SIGTERM and SIGINT do: the game kept, the one-copy socket removed. The handler
-// only notes the signal; the wait, which the signal cuts short, turns it into a close request.
+// SIGTERM, SIGINT, SIGHUP (the terminal or session gone) and SIGQUIT end the program through
+// its normal close: the game kept, the one-copy socket removed. The handler only notes the
+// signal; the wait, which the signal cuts short, turns it into a close request. (SDL's own
+// handlers for the first two turn them into a quit event only when its queues are looked at,
+// which an idle wake does not do.)
 volatile std::sig_atomic_t closeSignalled = 0;
 void noteCloseSignal(int) { closeSignalled = 1; }
 
-void closeOnHangupAndQuit() {
+void closeOnSignals() {
     struct sigaction action {};
     action.sa_handler = noteCloseSignal;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
 }
 
 std::int32_t floorDivide(std::int32_t a, std::int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -153,7 +153,24 @@ struct SdlBackend::Host {
     bool stylusDown = false;
     int watched = -1;
     int displayConnection = -1;  // the X server's socket, when SDL shows the window through X11
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+#endif
     std::deque<InputEvent> queued;
+
+    // Whether SDL's queue or Xlib's holds events, or the display's socket has some to read: only
+    // then is SDL asked to look at its queues, a dozen calls. Xlib may have read events during
+    // any call that waited for the server (a present does), where the socket shows nothing
+    // more; asking Xlib also sends the requests it holds, which must reach the server before
+    // the program sleeps.
+    bool eventsWaiting() const {
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+        return display != nullptr && XPending(display) > 0;
+#else
+        return false;
+#endif
+    }
 
     // Queues DescriptorReady for the watched descriptor's poll result, if it is readable; one
     // that is no longer open is watched no more.
@@ -359,7 +376,7 @@ SdlBackend::SdlBackend(const WindowIdentity& identity) : host_(std::make_unique<
         host_->error = noDisplayMessage();
         return;
     }
-    closeOnHangupAndQuit();
+    closeOnSignals();
     host_->scope =
         sdl::displayScope(SDL_GetCurrentVideoDriver(), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     SDL_Rect bounds{0, 0, kScreenWidth, kScreenHeight + kDecorationAllowance};
@@ -383,7 +400,8 @@ SdlBackend::SdlBackend(const WindowIdentity& identity) : host_(std::make_unique<
     SDL_VERSION(&system.version);
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (SDL_GetWindowWMInfo(host_->window, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
-        host_->displayConnection = ConnectionNumber(system.info.x11.display);
+        host_->display = system.info.x11.display;
+        host_->displayConnection = ConnectionNumber(host_->display);
     }
 #endif
     SDL_StartTextInput();
@@ -405,11 +423,9 @@ std::uint64_t SdlBackend::nowMs() { return SDL_GetTicks64(); }
 // itself with an event sent to the window over a second display connection, and one sent for
 // the key that ended the program can reach the server after the window is gone; the error it
 // earns ended the process with 1 when SDL closed that connection.
-// A wake costs one look at SDL's queues (which reads the socket) on entry, where Xlib may hold
-// events read during other calls, and after that only when the socket has something to read.
+// An idle wake costs a poll and one read of the socket that finds nothing.
 bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
     Host& h = *host_;
-    bool lookInSdl = true;
     for (;;) {
         if (closeSignalled != 0) {
             closeSignalled = 0;
@@ -429,9 +445,8 @@ bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
             if (deadlineMs <= now) {
                 got = SDL_PollEvent(&e);
             } else {
-                std::uint64_t waitMs = deadlineMs - now;
-                if (h.watched >= 0) waitMs = std::min<std::uint64_t>(waitMs, kDescriptorPollMs);
-                got = waitMs >= kLongestWaitMs ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(waitMs));
+                const std::uint64_t longest = h.watched >= 0 ? kDescriptorPollMs : kLongestPollMs;
+                got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min(deadlineMs - now, longest)));
             }
             if (got != 0) {
                 h.translate(e);
@@ -442,7 +457,7 @@ bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
             if (deadlineMs <= nowMs()) return false;
             continue;
         }
-        if (lookInSdl && SDL_PollEvent(&e) != 0) {
+        if (h.eventsWaiting() && SDL_PollEvent(&e) != 0) {
             h.translate(e);
             continue;
         }
@@ -452,8 +467,6 @@ bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
         const std::uint64_t waitMs = std::min<std::uint64_t>(deadlineMs - now, kLongestPollMs);
         const int ready = poll(sources, h.watched >= 0 ? 2 : 1, static_cast<int>(waitMs));
         if (ready > 0 && h.watched >= 0 && h.takeWatchedReady(sources[1].revents)) continue;
-        // A signal cuts the wait short: SDL's quit event for it is made when its queues are looked at.
-        lookInSdl = ready != 0;
     }
 }
 
