@@ -156,20 +156,23 @@ struct SdlBackend::Host {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* display = nullptr;
 #endif
+    // Whether Xlib may hold events already read from that socket: any call that waited for the
+    // server's reply (a present does, and SDL grabbing the pointer for a press) reads what came
+    // meanwhile, and the socket then shows nothing. False once Xlib was asked and had none.
+    bool eventsMayBeHeld = true;
     std::deque<InputEvent> queued;
 
-    // Whether SDL's queue or Xlib's holds events, or the display's socket has some to read: only
-    // then is SDL asked to look at its queues, a dozen calls. Xlib may have read events during
-    // any call that waited for the server (a present does), where the socket shows nothing
-    // more; asking Xlib also sends the requests it holds, which must reach the server before
-    // the program sleeps.
-    bool eventsWaiting() const {
+    // Whether SDL's queue or Xlib's holds events: only then is SDL asked to look at its queues,
+    // a dozen calls. Xlib is asked (which also sends the requests it holds, and reads the
+    // socket once) only when it may hold some; otherwise the socket tells.
+    bool eventsWaiting() {
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+        if (!eventsMayBeHeld) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
-        return display != nullptr && XPending(display) > 0;
-#else
-        return false;
+        if (display != nullptr && XPending(display) > 0) return true;
 #endif
+        eventsMayBeHeld = false;
+        return false;
     }
 
     // Queues DescriptorReady for the watched descriptor's poll result, if it is readable; one
@@ -423,7 +426,7 @@ std::uint64_t SdlBackend::nowMs() { return SDL_GetTicks64(); }
 // itself with an event sent to the window over a second display connection, and one sent for
 // the key that ended the program can reach the server after the window is gone; the error it
 // earns ended the process with 1 when SDL closed that connection.
-// An idle wake costs a poll and one read of the socket that finds nothing.
+// An idle wake costs one poll.
 bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
     Host& h = *host_;
     for (;;) {
@@ -458,6 +461,7 @@ bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
             continue;
         }
         if (h.eventsWaiting() && SDL_PollEvent(&e) != 0) {
+            h.eventsMayBeHeld = true;  // handling it may have waited for the server
             h.translate(e);
             continue;
         }
@@ -467,12 +471,14 @@ bool SdlBackend::waitForInput(std::uint64_t deadlineMs, InputEvent* out) {
         const std::uint64_t waitMs = std::min<std::uint64_t>(deadlineMs - now, kLongestPollMs);
         const int ready = poll(sources, h.watched >= 0 ? 2 : 1, static_cast<int>(waitMs));
         if (ready > 0 && h.watched >= 0 && h.takeWatchedReady(sources[1].revents)) continue;
+        if (ready > 0 && sources[0].revents != 0) h.eventsMayBeHeld = true;
     }
 }
 
 void SdlBackend::present(const Color* screenPixels, Rect changed) {
     Host& h = *host_;
     if (!ok()) return;
+    h.eventsMayBeHeld = true;
     const Rect part = intersect(changed, Rect{0, 0, kScreenWidth, kScreenHeight});
     for (std::int32_t y = part.top; y < part.bottom; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
@@ -494,6 +500,7 @@ void SdlBackend::present(const Color* screenPixels, Rect changed) {
 }
 
 void SdlBackend::showTitle(const std::u16string& title) {
+    host_->eventsMayBeHeld = true;
     if (host_->window != nullptr) SDL_SetWindowTitle(host_->window, utf8Of(title).c_str());
 }
 
@@ -501,6 +508,7 @@ void SdlBackend::showTitle(const std::u16string& title) {
 void SdlBackend::raiseHostWindow() {
     SDL_Window* window = host_->window;
     if (window == nullptr) return;
+    host_->eventsMayBeHeld = true;
     SDL_ShowWindow(window);
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window);
     SDL_RaiseWindow(window);
