@@ -126,6 +126,18 @@ std::u16string titleWords() {
     return words;
 }
 
+// Whether the game and view stand as last heard, in all the words tell of (the time played
+// alone tells nothing): most frames, which then copy neither the board nor the moves.
+bool asLastHeard(const HeardGame& heard) {
+    const ShellContext& s = shellContext();
+    const core::Game& game = core::theGame();
+    const core::History& history = core::theHistory();
+    return heard.any && heard.gamesBegun == s.gamesBegun && heard.state == game.state &&
+           heard.view.hintTile == s.view.hintTile && heard.view.cursorTile == s.view.cursorTile &&
+           heard.view.marksRequested == s.view.marksRequested && heard.view.titleLine == s.view.titleLine &&
+           heard.history.done == history.done && heard.board == game.board && heard.history.turns == history.turns;
+}
+
 }  // namespace
 
 HeardGame gameAsShown() {
@@ -169,6 +181,7 @@ std::u16string wordsForChange(const HeardGame& before, const HeardGame& now) {
 }
 
 void announceChanges() {
+    if (asLastHeard(shellContext().heard)) return;
     HeardGame now = gameAsShown();
     HeardGame& heard = shellContext().heard;
     const std::u16string words = wordsForChange(heard, now);
