@@ -1,5 +1,6 @@
 // The web backend in a real browser, through the probe page: the picture reaches the canvas
-// unchanged, the stylus and keys arrive as the program's input, waits keep their deadlines.
+// unchanged, the stylus, keys and the page's visibility arrive as the program's input, waits keep
+// their deadlines.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { ScreenPage, servedSite } from './harness.mjs';
@@ -149,6 +150,22 @@ describe('web backend', () => {
       assert.deepEqual(got, [...lines, 'KeyDown 0 0 32 0', 'Character 0 0 0 32', 'KeyUp 0 0 32 0'], press);
       seen += got.length;
     }
+    await screen.close();
+    assert.deepEqual(screen.errors, []);
+  });
+
+  test('the page hidden, shown again and unloaded arrive as the host hidden and shown', async () => {
+    const screen = await openProbe();
+    await screen.page.evaluate(() => {
+      const show = (state) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      show('hidden');
+      show('visible');
+      window.dispatchEvent(new PageTransitionEvent('pagehide'));
+    });
+    assert.deepEqual(await waitForInputLines(screen, 3), ['HostHidden 0 0 0 0', 'HostShown 0 0 0 0', 'HostHidden 0 0 0 0']);
     await screen.close();
     assert.deepEqual(screen.errors, []);
   });

@@ -145,26 +145,55 @@ export async function newGameDialog(screen) {
   await screen.waitForScreen((shot) => isWhite(shot.pixel(...NEW_GAME_DIALOG.inside)), 'the New Game dialog');
 }
 
-// Starts games of the given side until one has a tile whose turn shows (its half-spheres are not all
-// alike, and the turn does not solve the board so that the banner hides it), taps that tile
-// and waits until it has turned a quarter turn clockwise.
-export async function turnATile(screen, side) {
-  let tile, before;
-  for (let game = 0; game < 10 && !tile; game++) {
-    await newGameDialog(screen);
-    const shot = await startGame(screen, side);
-    if (bannerShown(shot)) continue;
-    const board = readBoard(shot, side);
-    tile = board.tiles.find(({ c, r, edges }) =>
-      new Set(Object.values(edges)).size > 1 && !solvedAfterTurn(board, c, r));
-    before = tile?.edges;
-  }
-  assert.ok(tile, 'some game has a tile whose turn shows');
+// Taps a tile of the board on `shot` whose turn shows (its half-spheres are not all alike, and
+// the turn does not solve the board so that the banner hides it) and waits until it has turned
+// a quarter turn clockwise; the screen then, or none when no tile of the board would do.
+export async function turnShownTile(screen, side, shot) {
+  const board = readBoard(shot, side);
+  const tile = board.tiles.find(({ c, r, edges }) => new Set(Object.values(edges)).size > 1 && !solvedAfterTurn(board, c, r));
+  if (!tile) return null;
   const [x0, y0] = gridOrigin(side);
   const cell = cellFor(side);
   await screen.click(x0 + cell * tile.c + Math.floor(cell / 2), y0 + cell * tile.r + Math.floor(cell / 2));
   // A quarter turn clockwise: what was on the left is on top, the top goes right, and so on.
-  const turned = turnClockwise(before);
-  await screen.waitForScreen((s) => JSON.stringify(tileEdges(s, side, tile.c, tile.r)) === JSON.stringify(turned),
-    `tile (${tile.c}, ${tile.r}) turned from ${JSON.stringify(before)} to ${JSON.stringify(turned)}`);
+  const turned = turnClockwise(tile.edges);
+  return screen.waitForScreen((s) => JSON.stringify(tileEdges(s, side, tile.c, tile.r)) === JSON.stringify(turned),
+    `tile (${tile.c}, ${tile.r}) turned from ${JSON.stringify(tile.edges)} to ${JSON.stringify(turned)}`);
+}
+
+// Starts games of the given side until one has a tile whose turn shows, and turns it; the
+// screen after the turn.
+export async function turnATile(screen, side) {
+  for (let game = 0; game < 10; game++) {
+    await newGameDialog(screen);
+    await typeInto(screen, NEW_GAME_DIALOG.gridSideField, String(side));
+    const shot = await startGame(screen, side);
+    if (bannerShown(shot)) continue;
+    const turned = await turnShownTile(screen, side, shot);
+    if (turned) return turned;
+  }
+  assert.fail('no game of ten has a tile whose turn shows');
+}
+
+// The pixels of the grid of the given side, row by row.
+export function gridPixels(shot, side) {
+  const [x0, y0] = gridOrigin(side);
+  const width = cellFor(side) * side, rows = [];
+  for (let y = y0; y < y0 + width; y++) rows.push(shot.data.subarray((y * 240 + x0) * 4, (y * 240 + x0 + width) * 4));
+  return Buffer.concat(rows);
+}
+
+// The title screen, once its picture has replaced the blank window's white, and the band over
+// its art where the line offering a kept game goes.
+export const titleShown = (shot) => !isWhite(shot.pixel(120, 200));
+export const continueBand = (shot) => shot.data.subarray((CLIENT_TOP + 212) * 240 * 4, (CLIENT_TOP + 232) * 240 * 4);
+
+// Waits for the title to offer the kept game (its band unlike that of `plainTitle`, a title
+// screen with nothing kept), taps the title and waits until the grid is that of `played`; the
+// screen then.
+export async function continueKeptGame(screen, plainTitle, side, played) {
+  await screen.waitForScreen((shot) => titleShown(shot) && !continueBand(shot).equals(continueBand(plainTitle)),
+    'the line offering the kept game');
+  await screen.click(120, 200);
+  return screen.waitForScreen((shot) => gridPixels(shot, side).equals(gridPixels(played, side)), 'the grid as it was played');
 }

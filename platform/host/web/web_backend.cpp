@@ -29,9 +29,9 @@ namespace {
 
 // The page numbers its input kinds by their place in this table.
 constexpr std::array kPageInputKinds = {
-    InputEvent::Kind::StylusDown,    InputEvent::Kind::StylusUp, InputEvent::Kind::StylusMove,
-    InputEvent::Kind::KeyDown,       InputEvent::Kind::KeyUp,    InputEvent::Kind::Character,
-    InputEvent::Kind::AlternateDown,
+    InputEvent::Kind::StylusDown,    InputEvent::Kind::StylusUp,   InputEvent::Kind::StylusMove,
+    InputEvent::Kind::KeyDown,       InputEvent::Kind::KeyUp,      InputEvent::Kind::Character,
+    InputEvent::Kind::AlternateDown, InputEvent::Kind::HostHidden, InputEvent::Kind::HostShown,
 };
 
 constexpr std::size_t kScreenPixelCount = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;

@@ -4,6 +4,7 @@ mergeInto(LibraryManager.library, {
   $KelvaroPage: {
     // Input kinds, numbered as the backend's table.
     STYLUS_DOWN: 0, STYLUS_UP: 1, STYLUS_MOVE: 2, KEY_DOWN: 3, KEY_UP: 4, CHARACTER: 5, ALTERNATE_DOWN: 6,
+    HOST_HIDDEN: 7, HOST_SHOWN: 8,
     // The named keys' values and their virtual keys; letters and digits are their upper-case
     // ASCII codes. Pairs, not an object's properties: the minifier would shorten those names.
     NAMED_KEYS: [
@@ -137,6 +138,14 @@ mergeInto(LibraryManager.library, {
         page.push(page.KEY_UP, 0, 0, key, 0);
       });
       page.listen(window, 'resize', page.fit);
+      // The program keeps its game at once when the page is hidden or unloaded (a phone may
+      // discard a hidden tab without a word), and its clock stops until the page shows again.
+      var visibility = function() {
+        page.push(document.visibilityState === 'hidden' ? page.HOST_HIDDEN : page.HOST_SHOWN, 0, 0, 0, 0);
+      };
+      page.listen(document, 'visibilitychange', visibility);
+      page.listen(window, 'pageshow', visibility);
+      page.listen(window, 'pagehide', function() { page.push(page.HOST_HIDDEN, 0, 0, 0, 0); });
     },
 
     // The zero-terminated UTF-16 text at a pointer.
