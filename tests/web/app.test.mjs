@@ -2,7 +2,8 @@
 // exist at the sizes it says, maskable ones among them; its favicon and description; a canvas
 // whose box is in place before the first frame; the service worker, which lets a game start, a
 // tile turn and every icon load once the network is gone; and a newer build served at the same
-// address, which replaces the cached one.
+// address while a game is in play, which waits for the next start or the player's word and
+// never takes the game away.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -10,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { turnATile } from './game_screen.mjs';
+import { continueKeptGame, titleShown, turnATile, turnShownTile } from './game_screen.mjs';
 import { ScreenPage, serve, servedSite } from './harness.mjs';
 
 const site = servedSite('KELVARO_WEB_SITE');
@@ -164,35 +165,98 @@ describe('the page as an installable app', () => {
     await screen.close();
   });
 
-  test('a newer build served at the same address replaces the cached build and its cache', async () => {
-    // The second build: the same site with a changed script, its worker stamped as the build does.
+  // The second build: the same site with a changed script, its worker stamped as the build does.
+  function secondBuild() {
     const second = mkdtempSync(join(tmpdir(), 'kelvaro-second-build-'));
     cpSync(site.folder, second, { recursive: true });
     appendFileSync(join(second, 'kelvaro.js'), '\nself.kelvaroSecondBuild = true;\n');
     execFileSync(process.env.KELVARO_CMAKE, [`-DSITE=${second}`, `-DTEMPLATE=${process.env.KELVARO_WEB_WORKER_TEMPLATE}`,
       '-DNAME=kelvaro', `-DVERSION=${process.env.KELVARO_VERSION}`, '-P', process.env.KELVARO_WEB_WORKER_STAMP]);
+    return second;
+  }
+
+  // The first build served, then `play` with the second one at hand, then both gone.
+  async function withTwoBuilds(play) {
+    const second = secondBuild();
     const server = await serve(site.folder);
     try {
-      const screen = await openControlled(server.url);
-      const [first] = await cacheNames(screen);
-      assert.match(first, /^kelvaro-/);
-      server.serveFolder(second);
-      await screen.page.reload();
-      // The new worker takes over, the page reloads itself into the new build, the old cache goes.
-      await waitInPage(screen, () => self.kelvaroSecondBuild === true, 'the second build');
-      const names = await cacheNames(screen);
-      assert.equal(names.length, 1, `one cache left: ${names}`);
-      assert.notEqual(names[0], first);
-      // And the second build is what plays offline now.
-      await screen.context.setOffline(true);
-      await screen.page.reload();
-      await screen.waitForFirstFrame();
-      assert.equal(await screen.page.evaluate(() => self.kelvaroSecondBuild), true);
-      await screen.close();
-      assert.deepEqual(screen.errors, []);
+      await play(server, second);
     } finally {
       await server.close();
       rmSync(second, { recursive: true, force: true });
     }
+  }
+
+  const SIDE = 4;
+  const inSecondBuild = (screen) => screen.page.evaluate(() => self.kelvaroSecondBuild === true);
+
+  test('a newer build on the server while a game is in play: the game plays on, a notice offers the build, the next start runs it with the game kept', async () => {
+    await withTwoBuilds(async (server, second) => {
+      const screen = await openControlled(server.url);
+      const plain = await screen.waitForScreen(titleShown, 'the title screen');
+      const [first] = await cacheNames(screen);
+      let played = await turnATile(screen, SIDE);
+      // The player comes back to the page: the kept build starts from the cache, the game continues,
+      // and meanwhile the browser finds the newer build on the server.
+      server.serveFolder(second);
+      await screen.page.reload();
+      await screen.waitForFirstFrame();
+      played = await turnShownTile(screen, SIDE, await continueKeptGame(screen, plain, SIDE, played));
+      await screen.page.evaluate(() => { self.kelvaroSamePage = true; });
+      const notice = screen.page.locator('#update');
+      await notice.waitFor({ state: 'visible', timeout: 10000 });
+      assert.match(await notice.innerText(), /new version/);
+      // Long enough for a worker that took over at once to have reloaded the page.
+      await new Promise((resolve) => setTimeout(resolve, 4000));
+      assert.equal(await screen.page.evaluate(() => self.kelvaroSamePage), true, 'the page was not reloaded');
+      assert.equal(await inSecondBuild(screen), false);
+      assert.equal(await screen.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null)),
+        true, 'the newer build\'s worker waits');
+      played = await turnShownTile(screen, SIDE, await screen.screenshot());
+      assert.ok(played, 'the game plays on');
+
+      // The next start: the page closed, the app opened again.
+      const context = screen.context;
+      await screen.page.close();
+      const next = await ScreenPage.openIn(context, server.url);
+      await next.waitForFirstFrame();
+      assert.equal(await inSecondBuild(next), true, 'the newer build runs');
+      await continueKeptGame(next, plain, SIDE, played);
+      const names = await cacheNames(next);
+      assert.equal(names.length, 1, `one cache left: ${names}`);
+      assert.notEqual(names[0], first);
+      // And the second build is what plays offline now.
+      await context.setOffline(true);
+      await next.page.reload();
+      await next.waitForFirstFrame();
+      assert.equal(await inSecondBuild(next), true);
+      await context.close();
+      assert.deepEqual([...screen.errors, ...next.errors], []);
+    });
+  });
+
+  test('Update now in the notice loads the newer build at once; another page of the old build plays on, and its Play again loads the newer build', async () => {
+    await withTwoBuilds(async (server, second) => {
+      const playing = await openControlled(server.url);
+      const plain = await playing.waitForScreen(titleShown, 'the title screen');
+      const played = await turnATile(playing, SIDE);
+      await playing.page.evaluate(() => { self.kelvaroSamePage = true; });
+      server.serveFolder(second);
+      const other = await ScreenPage.openIn(playing.context, server.url);
+      await other.page.locator('#update-now').click({ timeout: 10000 });
+      await waitInPage(other, () => self.kelvaroSecondBuild === true, 'the second build');
+      // The page in play was neither reloaded nor stopped.
+      assert.equal(await playing.page.evaluate(() => self.kelvaroSamePage), true, 'the playing page was not reloaded');
+      const later = await turnShownTile(playing, SIDE, await playing.screenshot());
+      assert.ok(later, 'its game plays on');
+      // Its program ended (the game kept), Play again loads the newer build, which continues the game.
+      await playing.page.keyboard.press('Control+q');
+      await playing.page.locator('#restart').click({ timeout: 3000 });
+      await waitInPage(playing, () => self.kelvaroSecondBuild === true, 'the second build in the page that played');
+      await playing.waitForFirstFrame();
+      await continueKeptGame(playing, plain, SIDE, later);
+      await playing.close();
+      assert.deepEqual([...playing.errors, ...other.errors], []);
+    });
   });
 });
