@@ -168,6 +168,9 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     // room, up to the side past which its steps would take many seconds (1 s at 32 a side, four
     // times that at 64) for runs that could not end anyway.
     constexpr std::int32_t kStripsFromSide = 16, kStripsToSide = 64;
+    // The page deals boards of at most 14 a side, whose runs fit their room, and leaves the
+    // strips bound out of its module to keep within its weight (KELVARO_STRIPS_BOUND=0).
+    constexpr bool kWithStrips = KELVARO_STRIPS_BOUND != 0;
     constexpr std::int64_t kTrialStates = std::int64_t{1} << 21;
     // Words of frontier times tiles times the first run's room past which it would take a
     // second or more, and would not beat the quick arrangement held by enough to pay for it.
@@ -242,7 +245,7 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     std::int32_t limit = known;
     std::optional<StripBound> strips;
     const auto takeStrips = [&] {
-        if (model.n > kStripsToSide || StripBound::bytes(tiles, model.n) > budget / 4) return;
+        if (!kWithStrips || model.n > kStripsToSide || StripBound::bytes(tiles, model.n) > budget / 4) return;
         strips.emplace(model);
         stripValue = strips->raise(all.allowed, held + kStripAim, kStripSteps, shareOfTimeLeft(2), &choice);
         stripExcess = strips->excess();
@@ -257,7 +260,7 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
     // with four colours it soon outgrows it, and then the strips bound is taken and the same
     // limit tried again in full room (0.4 s more at the median; 2^19 states gave the time back
     // there and took it at 32 a side).
-    bool trial = withTables && model.n > kStripsFromSide && model.n <= kStripsToSide;
+    bool trial = kWithStrips && withTables && model.n > kStripsFromSide && model.n <= kStripsToSide;
     if (trial) bounded.maxTotalStates = std::min(limits.maxTotalStates, kTrialStates);
     while (limit <= held) {
         if (late()) return {false, limit};
@@ -278,7 +281,7 @@ WholeBoard solveWholeBoard(const Model& model, std::vector<std::uint8_t>& choice
             ++limit;
             continue;
         }
-        if (strips) {
+        if (kWithStrips && strips) {
             // The strips again over what is left, from where their multipliers stand: the
             // narrower sets take them higher, which rules out more. The options ruled out tighten
             // the rows and columns too, for this limit: their bound again on what is left, which
