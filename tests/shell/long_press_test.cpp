@@ -37,56 +37,42 @@ void startDistinctGame(Script& script) {
     });
 }
 
+// Held for a while, then lifted: the press turns at once, the half second turns it to stand a
+// quarter turn anticlockwise of where it began, once. What happens before the half second ends
+// the press as the tap it was: a move made meanwhile (an undo of the tap) leaves the hold nothing
+// to replace, and a lift over the menu bar neither leaves the press to turn the tile later nor
+// reaches Undo.
 TEST(LongPress, APressTurnsClockwiseAtOnceAndAHeldOneAnticlockwiseAtHalfASecond) {
+    const auto heldFor = [](std::uint64_t ms) {
+        return [ms](Script& script) { script.push_back(HeadlessBackend::advance(ms)); };
+    };
     struct Case {
         const char* name;
-        std::uint64_t heldMs;
+        std::function<void(Script&)> whileHeld;
         std::int32_t turnsWhileHeld;  // clockwise quarter turns seen just before the lift
-        std::int32_t turnsAfter;
-    };
-    const Case cases[] = {
-        {"a quick tap", 0, 1, 1},
-        {"held just short of half a second", 499, 1, 1},
-        {"held half a second", 500, 3, 3},
-        {"held two seconds: still one turn", 2000, 3, 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Script script;
-        startDistinctGame(script);
-        const platform::Point tile = headless_run::tileCentre(4, 1, 2);
-        script.push_back(HeadlessBackend::stylusDown(tile.x, tile.y));
-        if (c.heldMs > 0) script.push_back(HeadlessBackend::advance(c.heldMs));
-        check(script, [&] { EXPECT_EQ(core::theGame().board, turned(distinctBoard(), c.turnsWhileHeld)); });
-        script.push_back(HeadlessBackend::stylusUp(tile.x, tile.y));
-        headless_run::wait(script, 1000);
-        check(script, [&] {
-            EXPECT_EQ(core::theGame().board, turned(distinctBoard(), c.turnsAfter));
-            EXPECT_EQ(core::theHistory().done, 1u) << "one move";
-        });
-        EXPECT_EQ(runScript(script).exitCode, 0);
-    }
-}
-
-// What happens between the stylus-down and the half second ends the press as the tap it was:
-// a move made meanwhile (an undo of the tap) leaves the hold nothing to replace, and a lift
-// over the menu bar neither leaves the press to turn the tile later nor reaches Undo.
-TEST(LongPress, APressEndedBeforeHalfASecondStaysATap) {
-    struct Case {
-        const char* name;
-        std::function<void(Script&)> meanwhile;
         std::int32_t turnsAfter;
         std::size_t movesDone;
     };
     const Case cases[] = {
+        {"a quick tap", heldFor(0), 1, 1, 1},
+        {"held just short of half a second", heldFor(499), 1, 1, 1},
+        {"held half a second", heldFor(500), 3, 3, 1},
+        {"held two seconds: still one turn", heldFor(2000), 3, 3, 1},
         {"an undo while held",
-         [](Script& script) { headless_run::pressHolding(script, {platform::key::Control}, 'Z'); }, 0, 0},
+         [](Script& script) {
+             script.push_back(HeadlessBackend::advance(100));
+             headless_run::pressHolding(script, {platform::key::Control}, 'Z');
+             script.push_back(HeadlessBackend::advance(1000));
+         },
+         0, 0, 0},
         {"a lift over Undo",
          [](Script& script) {
+             script.push_back(HeadlessBackend::advance(100));
              script.push_back(HeadlessBackend::stylusMove(132, 307));
              script.push_back(HeadlessBackend::stylusUp(132, 307));
+             script.push_back(HeadlessBackend::advance(1000));
          },
-         1, 1},
+         1, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,9 +80,8 @@ TEST(LongPress, APressEndedBeforeHalfASecondStaysATap) {
         startDistinctGame(script);
         const platform::Point tile = headless_run::tileCentre(4, 1, 2);
         script.push_back(HeadlessBackend::stylusDown(tile.x, tile.y));
-        script.push_back(HeadlessBackend::advance(100));
-        c.meanwhile(script);
-        script.push_back(HeadlessBackend::advance(1000));
+        c.whileHeld(script);
+        check(script, [&] { EXPECT_EQ(core::theGame().board, turned(distinctBoard(), c.turnsWhileHeld)); });
         script.push_back(HeadlessBackend::stylusUp(tile.x, tile.y));
         headless_run::wait(script, 1000);
         check(script, [&] {
