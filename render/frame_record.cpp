@@ -37,19 +37,23 @@ void frameInputs(const core::Game& game, const FrameView& view, FrameInputs& in)
     in.screen.marks = marksShown(board, view.marksRequested);
     in.screen.firstLook = keepsFirstLook(board);
 
+    // One pass, row by row: every tick of a game in play comes here, most of them to find
+    // nothing changed.
     in.tiles.resize(static_cast<std::size_t>(n * n));
     TileInputs* tile = in.tiles.data();
-    for (const auto& row : board.rows)
-        for (const core::Tile& t : row) *tile++ = TileInputs{t, false, false, 0, 0};
-    in.allMatched = true;
-    core::forEachEdgePair(board, [&](const core::EdgePair& pair) {
-        TileInputs& t = in.tiles[static_cast<std::size_t>(pair.row * n + pair.column)];
-        if (pair.kind == core::EdgePair::Kind::Vertical)
-            t.mismatchAbove = !pair.matches;
-        else
-            t.mismatchLeft = !pair.matches;
-        in.allMatched = in.allMatched && pair.matches;
-    });
+    bool mismatched = false;
+    for (std::int32_t r = 0; r < n; ++r) {
+        const std::vector<core::Tile>& row = board.rows[static_cast<std::size_t>(r)];
+        const core::Tile* above = r > 0 ? board.rows[static_cast<std::size_t>(r - 1)].data() : nullptr;
+        for (std::int32_t c = 0; c < n; ++c, ++tile) {
+            const core::Tile& t = row[static_cast<std::size_t>(c)];
+            const bool mismatchAbove = above != nullptr && t.top != above[c].bottom;
+            const bool mismatchLeft = c > 0 && t.left != row[static_cast<std::size_t>(c - 1)].right;
+            *tile = TileInputs{t, mismatchAbove, mismatchLeft, 0, 0};
+            mismatched = mismatched || mismatchAbove || mismatchLeft;
+        }
+    }
+    in.allMatched = !mismatched;
     in.screen.banner = in.allMatched || game.state == core::GameState::Solved;
     if (in.screen.banner) return;  // no frames over a solved grid
     if (framed(view.cursorTile, n)) in.tiles[at(*view.cursorTile, n)].frames |= kCursorFrame;
