@@ -144,7 +144,7 @@ TEST_F(Headless, AnExhaustedScriptClosesTheMainWindow) {
 
 TEST_F(Headless, ScreenshotsArePngFiles) {
     makeTopLevel();
-    const std::string path = ::testing::TempDir() + "/window-shot.png";
+    const std::string path = ::testing::TempDir() + "/headless-screen.png";
     backend.add(HeadlessBackend::call([&] { EXPECT_TRUE(saveScreenshot(path)); }));
     runLoop();
     std::ifstream file(path, std::ios::binary);
